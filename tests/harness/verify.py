@@ -1,0 +1,322 @@
+#!/usr/bin/env python3
+"""End-to-end checker: runs the real zor binary on one case and compares
+exit status, standard output, standard error and written files with the
+expectations written beside the source.
+
+Case files (.f90, .f, ...) carry their expectations in comments:
+
+    x = 1 ! expected-error {{Unclassifiable statement at (1)}}
+    ! expected-warning 103 {{Ignoring bad statement label at (1)}}  @-1 style:
+    ! expected-error@-1 {{...}}     the message is reported on the line above
+    ! expected-error@+2 {{...}}     two lines below
+    ! expected-error@none {{...}}   a message without a source position
+    ! expected-error@inc.h:2 {{...}} a position in another file
+    ! expected-fatal {{Too many errors, aborting.}}
+    ! expected-internal {{...}}
+
+and directives, one per comment line:
+
+    ! zor-args: -ffixed-form -Wno=115     options placed before the file name
+    ! zor-source: other.f90               run on this file (copied) instead
+    ! zor-files: inc.h sub/inc2.h         extra files copied beside the case
+    ! zor-env: ZOR_DUMP=                  environment for the run
+    ! zor-exit: 3                         exit status (otherwise implied)
+    ! zor-count: 1 0                      warnings and errors of the count line
+    ! zor-no-count                        no count line expected
+
+Beside the case, CASE.stdout (if present) is the whole expected standard
+output, and every file under CASE.expect/ must be written by the run with
+exactly that content.
+
+Command-line cases are one table (--table FILE --case NAME); each case is a
+block of 'key: value' lines opened by '[name]':
+
+    [missing-dir]
+    args: -I
+    exit: 3
+    stdout: zor: Directory required after -I
+    stderr: (text, may repeat for several lines)
+    files: a.f90 (copied from the table's directory before the run)
+"""
+
+import os
+import re
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+
+EXPECT_RE = re.compile(
+    r"expected-(error|warning|fatal|internal)(@[^\s{]+)?\s*(\d+)?\s*\{\{(.*?)\}\}")
+DIRECTIVE_RE = re.compile(r"zor-(args|source|files|env|exit|count|no-count)\b:?\s*(.*)$")
+LABEL_RE = re.compile(r"^(Error|Warning \((\d+)\)|Fatal Error|Internal error): ?(.*)$")
+INFILE_RE = re.compile(r"^In file (.*):(\d+)$")
+TIMEOUT = 60
+
+
+class Failure(Exception):
+    pass
+
+
+def parse_stderr(text):
+    """Splits zor's error stream into (kind, number, text, file, line)."""
+    messages = []
+    where = None
+    for line in text.split("\n"):
+        m = INFILE_RE.match(line)
+        if m and where is None:
+            where = (m.group(1), int(m.group(2)))
+            continue
+        if line == "<During initialization>":
+            where = None
+            continue
+        m = LABEL_RE.match(line)
+        if m:
+            label = m.group(1)
+            if label.startswith("Warning"):
+                kind, num = "warning", int(m.group(2))
+            else:
+                kind = {"Error": "error", "Fatal Error": "fatal",
+                        "Internal error": "internal"}[label]
+                num = None
+            messages.append((kind, num, m.group(3), where))
+            where = None
+    return messages
+
+
+def parse_case(path):
+    name = os.path.basename(path)
+    expected = []
+    directives = {"args": [], "files": [], "env": {}, "source": None,
+                  "exit": None, "count": None, "no-count": False}
+    with open(path, encoding="latin-1") as f:
+        lines = f.read().split("\n")
+    for number, line in enumerate(lines, start=1):
+        for m in EXPECT_RE.finditer(line):
+            kind, at, num, text = m.groups()
+            where = (name, number)
+            if at:
+                at = at[1:]
+                if at == "none":
+                    where = None
+                elif re.fullmatch(r"[+-]\d+", at):
+                    where = (name, number + int(at))
+                elif ":" in at:
+                    f_, l_ = at.rsplit(":", 1)
+                    where = (f_, int(l_))
+                else:
+                    raise Failure(f"{name}:{number}: bad position '@{at}'")
+            expected.append((kind, int(num) if num else None, text, where))
+        m = DIRECTIVE_RE.search(line)
+        if m and "expected-" not in line:
+            key, value = m.group(1), m.group(2).strip()
+            if key == "args":
+                directives["args"] += shlex.split(value)
+            elif key == "files":
+                directives["files"] += value.split()
+            elif key == "env":
+                k, _, v = value.partition("=")
+                directives["env"][k] = v
+            elif key == "source":
+                directives["source"] = value
+            elif key == "exit":
+                directives["exit"] = int(value)
+            elif key == "count":
+                w, e = value.split()
+                directives["count"] = (int(w), int(e))
+            elif key == "no-count":
+                directives["no-count"] = True
+    return expected, directives
+
+
+def run_zor(zor, args, workdir, env_extra, stdin=subprocess.DEVNULL):
+    env = {k: v for k, v in os.environ.items() if not k.startswith("ZOR_")}
+    env.update(env_extra)
+    try:
+        p = subprocess.run([zor] + args, cwd=workdir, env=env, stdin=stdin,
+                           capture_output=True, timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"zor did not finish within {TIMEOUT} s")
+    return (p.returncode, p.stdout.decode("latin-1"), p.stderr.decode("latin-1"))
+
+
+def compare_messages(expected, got):
+    problems = []
+    remaining = list(got)
+    for e in expected:
+        if e in remaining:
+            remaining.remove(e)
+        else:
+            problems.append(f"missing: {fmt(e)}")
+    for g in remaining:
+        problems.append(f"unexpected: {fmt(g)}")
+    return problems
+
+
+def fmt(msg):
+    kind, num, text, where = msg
+    loc = f"{where[0]}:{where[1]}" if where else "no position"
+    n = f" {num}" if num is not None else ""
+    return f"{kind}{n} at {loc}: {text}"
+
+
+def compare_files(expect_dir, workdir):
+    problems = []
+    for root, _, files in os.walk(expect_dir):
+        for f in files:
+            want_path = os.path.join(root, f)
+            rel = os.path.relpath(want_path, expect_dir)
+            got_path = os.path.join(workdir, rel)
+            if not os.path.exists(got_path):
+                problems.append(f"file not written: {rel}")
+                continue
+            with open(want_path, "rb") as a, open(got_path, "rb") as b:
+                want, got = a.read(), b.read()
+            if want != got:
+                problems.append(f"file differs: {rel}\n--- expected\n"
+                                f"{want.decode('latin-1')}\n--- got\n"
+                                f"{got.decode('latin-1')}")
+    return problems
+
+
+def check_case(zor, path):
+    expected, d = parse_case(path)
+    srcdir = os.path.dirname(os.path.abspath(path))
+    base = os.path.splitext(path)[0]
+    with tempfile.TemporaryDirectory() as work:
+        shutil.copy(path, work)
+        for extra in d["files"] + ([d["source"]] if d["source"] else []):
+            dest = os.path.join(work, extra)
+            os.makedirs(os.path.dirname(dest), exist_ok=True)
+            src = os.path.join(srcdir, extra)
+            if os.path.isdir(src):
+                shutil.copytree(src, dest)
+            else:
+                shutil.copy(src, dest)
+        source = d["source"] or os.path.basename(path)
+        status, out, err = run_zor(zor, d["args"] + [source], work, d["env"])
+
+        problems = compare_messages(expected, parse_stderr(err))
+        kinds = [e[0] for e in expected]
+        if d["exit"] is not None:
+            want_status = d["exit"]
+        elif "internal" in kinds:
+            want_status = 3
+        elif "fatal" in kinds:
+            want_status = 1
+        elif "error" in kinds:
+            want_status = 2
+        elif "warning" in kinds:
+            want_status = 1
+        else:
+            want_status = 0
+        if status != want_status:
+            problems.append(f"exit status {status}, expected {want_status}")
+
+        if os.path.exists(base + ".stdout"):
+            with open(base + ".stdout", encoding="latin-1") as f:
+                want_out = f.read()
+        else:
+            quiet = "-quiet" in d["args"] or "-fquiet" in d["args"]
+            no_count = (d["no-count"] or quiet or "fatal" in kinds
+                        or "internal" in kinds)
+            if no_count:
+                want_out = ""
+            else:
+                w, e = d["count"] or (kinds.count("warning"), kinds.count("error"))
+                want_out = f"Warnings: {w}  Errors: {e}\n"
+        if out != want_out:
+            problems.append(f"standard output differs\n--- expected\n{want_out}"
+                            f"--- got\n{out}")
+        if os.path.isdir(base + ".expect"):
+            problems += compare_files(base + ".expect", work)
+        if problems:
+            raise Failure("\n".join(problems) + "\n--- standard error was:\n" + err)
+
+
+def parse_table(path):
+    cases = {}
+    current = None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line.startswith("#") or not line.strip():
+                continue
+            m = re.fullmatch(r"\[(.+)\]", line)
+            if m:
+                current = {"args": [], "stdout": [], "stderr": [], "exit": 0,
+                           "files": [], "stdin": None, "env": {}}
+                cases[m.group(1)] = current
+                continue
+            key, _, value = line.partition(":")
+            value = value[1:] if value.startswith(" ") else value
+            if key == "args":
+                current["args"] = shlex.split(value)
+            elif key in ("stdout", "stderr"):
+                current[key].append(value)
+            elif key == "exit":
+                current["exit"] = int(value)
+            elif key == "files":
+                current["files"] += value.split()
+            elif key == "env":
+                k, _, v = value.partition("=")
+                current["env"][k] = v
+            elif key == "stdin":
+                current["stdin"] = value
+            else:
+                raise Failure(f"{path}: unknown key '{key}'")
+    return cases
+
+
+def check_table_case(zor, table, name):
+    cases = parse_table(table)
+    if name not in cases:
+        raise Failure(f"no case '{name}' in {table}")
+    c = cases[name]
+    tabledir = os.path.dirname(os.path.abspath(table))
+    with tempfile.TemporaryDirectory() as work:
+        for f in c["files"]:
+            shutil.copy(os.path.join(tabledir, f), work)
+        stdin = subprocess.DEVNULL
+        if c["stdin"] is not None:
+            stdin = open(os.path.join(tabledir, c["stdin"]), "rb")
+        status, out, err = run_zor(zor, c["args"], work, c["env"], stdin)
+        problems = []
+        if status != c["exit"]:
+            problems.append(f"exit status {status}, expected {c['exit']}")
+        want_out = "".join(s + "\n" for s in c["stdout"])
+        if out != want_out:
+            problems.append(f"standard output differs\n--- expected\n{want_out}"
+                            f"--- got\n{out}")
+        want_err = "".join(s + "\n" for s in c["stderr"])
+        if err != want_err:
+            problems.append(f"standard error differs\n--- expected\n{want_err}"
+                            f"--- got\n{err}")
+        if problems:
+            raise Failure("\n".join(problems))
+
+
+def list_table(table):
+    print(";".join(parse_table(table).keys()))
+
+
+def main(argv):
+    try:
+        if len(argv) == 3 and argv[1] == "--list":
+            list_table(argv[2])
+        elif len(argv) == 6 and argv[2] == "--table" and argv[4] == "--case":
+            check_table_case(argv[1], argv[3], argv[5])
+        elif len(argv) == 3:
+            check_case(argv[1], argv[2])
+        else:
+            print(__doc__)
+            return 3
+    except Failure as f:
+        print(f"FAIL: {f}")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
