@@ -302,6 +302,8 @@ def list_table(table):
 
 
 def main(argv):
+    if len(argv) > 1:
+        argv[1] = os.path.abspath(argv[1])
     try:
         if len(argv) == 3 and argv[1] == "--list":
             list_table(argv[2])
