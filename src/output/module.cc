@@ -3,3 +3,5 @@
 
 void zor_module_init_2() {}
 void zor_module_done_2() {}
+
+match zor_match_use() { return MATCH_NO; }

@@ -3,10 +3,343 @@
 // procedure, attribute and input/output statements, and FORMAT checking.
 #pragma once
 
+#include <type_traits>
+
 #include "driver/driver.h"
+#include "source/source.h"
+#include "tree/tree.h"
+
+// The longest name: buffers for names hold this many characters and a zero.
+constexpr int ZOR_MAX_SYMBOL_LEN = 63;
 
 // Start-up and shut-down
 void zor_io_init();
 
-// The whole source, one program unit after another.
+// ---------------------------------------------------------------------------
+// Statement codes, compile states and the state stack (parse.cc)
+// ---------------------------------------------------------------------------
+
+// Every kind of statement; ST_NONE means no statement (an empty line, a
+// rejected statement, the end of the file).
+enum zor_statement : int {
+#define ZOR_ST(code, value, name, label_kind) code = value,
+#include "parse/statements.def"
+#undef ZOR_ST
+  ST_NONE
+};
+
+// The printable name of a statement code, used in messages.  ST_NONE or a
+// value outside the table is the internal error
+// "zor_ascii_statement(): Bad statement code".
+const char *zor_ascii_statement(zor_statement st);
+
+// The construct the parser is in; also the `state` of each namespace.
+enum zor_compile_state : int {
+  COMP_NONE = 0,        // outside any unit
+  COMP_PROGRAM = 1,
+  COMP_MODULE = 2,
+  COMP_SUBROUTINE = 3,
+  COMP_FUNCTION = 4,
+  COMP_BLOCK_DATA = 5,
+  COMP_INTERFACE = 6,
+  COMP_DERIVED = 7,
+  COMP_IF = 8,
+  COMP_DO = 9,
+  COMP_ENUM = 10,
+  COMP_SELECT = 11,
+  COMP_FORALL = 12,
+  COMP_WHERE = 13,
+  COMP_CONTAINS = 14,
+  COMP_CRITICAL = 15,
+};
+
+// The printable name of a state ("a PROGRAM", "an IF-THEN block", ...);
+// COMP_NONE, COMP_CRITICAL and values outside the enumeration are the
+// internal error "zor_state_name(): Bad state".
+const char *zor_state_name(zor_compile_state state);
+
+// One construct being parsed; the records form a chain from the innermost
+// (zor_state_stack) to the bottom record of zor_parse_file (COMP_NONE).
+struct zor_state_data {
+  zor_compile_state state;
+  zor_symbol *sym;          // name symbol of the construct; none if unnamed
+  zor_symbol *do_variable;  // DO construct: its loop variable
+  zor_code *top;            // DO, CRITICAL: node of the opening statement
+  zor_code *head, *tail;    // first and last node added while innermost
+  zor_code **next;          // where the next accepted node is stored
+  zor_state_data *previous; // the enclosing state
+  union {
+    zor_st_label *end_do_label;     // DO: label ending the loop, or none
+    zor_forall_iterator *iter;      // FORALL: the construct's iterators
+  } ext;
+};
+static_assert(std::is_trivially_copyable_v<zor_state_data>);
+
+extern zor_state_data *zor_state_stack;
+
+// Pushes `p` (a record owned by the caller) as the innermost state `state`
+// named by `sym` (none if unnamed); its code list starts empty.  Constructs
+// nested deeper than ZOR_MAX_NESTING are the fatal error "Constructs nested
+// more than %d deep at %C".
+constexpr int ZOR_MAX_NESTING = 1000;
+void zor_push_state(zor_state_data *p, zor_compile_state state,
+                    zor_symbol *sym);
+// Pops the innermost state.
+void zor_pop_state();
+// The innermost state's construct.
+inline zor_compile_state zor_current_state() {
+  return zor_state_stack->state;
+}
+
+// SUCCESS if `state` is anywhere on the stack, else FAILURE.
+zor_try zor_find_state(zor_compile_state state);
+
+// The innermost state that is a program unit (COMP_PROGRAM to
+// COMP_BLOCK_DATA), its construct stored through `result` when given; none
+// and COMP_PROGRAM when there is no such state.
+zor_state_data *zor_enclosing_unit(zor_compile_state *result);
+
+// The name of the innermost state's symbol, or "".
+const char *zor_current_block_name();
+
+// 1 after the error "Variable '%s' at %L is a DO-iterator and cannot be
+// redefined" (printed at once) when `sym` is the loop variable of a DO on
+// the stack; else 0.
+int zor_check_do_variable(zor_symbol *sym, zor_locus *where);
+
+// ---------------------------------------------------------------------------
+// The statement under construction (parse.cc, st.cc)
+// ---------------------------------------------------------------------------
+
+extern zor_code new_st;                      // built by statement matchers
+extern zor_st_label *zor_statement_label;    // label of this statement
+extern zor_locus zor_statement_locus;        // where this statement starts
+extern zor_symbol *zor_new_block;            // symbol this statement opens
+extern int zor_spec_flag;                    // in a specification part
+
+// Undoes the current statement: its symbol changes, the code built in
+// new_st (freed) and its pending warning; new_st is cleared.
+void zor_reject_statement();
+
+// Sets new_st to zero with type EXEC_NOP.
+void zor_clear_new_st();
+
+// A statement function definition  name ( [dummy, ...] ) = expr.
+// MATCH_NO when the name is an array (the statement is then an assignment
+// to an element); every outcome but MATCH_YES undoes the symbols and
+// restores the pending error that was there before.
+match zor_match_st_function();
+
+// The whole source, one program unit after another: reads every program
+// unit, runs resolution and the output steps on each, and stops after the
+// first unit with errors or at an unexpected end of file ("Unexpected end of
+// file in '%s'").
 void zor_parse_file();
+
+// ---------------------------------------------------------------------------
+// Code nodes (st.cc)
+// ---------------------------------------------------------------------------
+
+// A new zeroed node of `type` at `where` (the current position when none).
+zor_code *zor_get_code(zor_exec_op type, const zor_locus *where);
+
+// Copies new_st into a new node (given the current position if it has
+// none), appends it and any nodes chained behind it at the innermost
+// state's `next` link, updates that state's head, tail and next, clears
+// new_st and returns the new node.
+zor_code *zor_add_statement();
+
+// Appends the chain `code` behind the end of the chain `tail` (if any) and
+// returns the last node of `code`.
+zor_code *zor_append_code(zor_code *tail, zor_code *code);
+
+// Frees a chain of nodes with everything each node owns.  A node type
+// outside EXEC_NOP to EXEC_ALL_STOP is the internal error
+// "free_statement(): Bad statement".
+void zor_free_statements(zor_code *code);
+
+// Frees the block and next chains of new_st and its own parts, then clears
+// it.
+void zor_undo_statement();
+
+// ---------------------------------------------------------------------------
+// The matcher (match.cc)
+// ---------------------------------------------------------------------------
+
+extern zor_locus zor_label_locus;  // the label zor_match_st_label looked at
+
+// Matches `pattern` (blanks: optional blanks; "% ": required blank in free
+// form; "%%": a percent sign; "%e" expression, "%v" variable (zor_expr **),
+// "%n" name (char buffer of ZOR_MAX_SYMBOL_LEN + 1), "%s" symbol
+// (zor_symbol **), "%l" statement label (zor_st_label **), "%o" intrinsic
+// operator (zor_intrinsic_op *), "%t" end of statement; any other character
+// read with zor_next_char).  On failure the position goes back, the
+// expressions already produced are freed and their outputs cleared, and the
+// failing element's result is returned.
+match zor_match(const char *pattern, ...);
+
+// Free form: at least one blank or tab, then all following blanks; fixed
+// form: MATCH_YES without reading.
+match zor_match_space();
+
+// The end of the statement: optional blanks, then a newline, a comment, or
+// one or more ";" each followed by optional blanks.
+match zor_match_eos();
+
+// Optional blanks, then `c` (given in lower case).
+match zor_match_char(int c);
+
+// Optional blanks, then a name into `buffer` (lower case).  Sets
+// zor_def_locus to the name's first character.  MATCH_ERROR "Name at %L is
+// too long" for more than zor_option.symbol_len characters.
+match zor_match_name(char *buffer);
+
+// A name looked up (host_assoc: by host association) or created in the
+// current scope; MATCH_ERROR when the lookup reports an error.
+match zor_match_symbol(zor_symbol **result, int host_assoc);
+
+// Optional blanks, then digits.  MATCH_ERROR "Too many digits in stop/pause
+// code at %L" for a sixth digit when `stop_code` is set, "Integer too large
+// at %L" above 99999999; the position is then left after the digits read.
+match zor_match_small_literal_int(int *value, int stop_code);
+
+// An expression that reduces to an integer constant fitting a host int.
+match zor_match_small_int(int *value);
+
+// Optional blanks, then a statement label 0 to 99999, whose record is
+// fetched or created; MATCH_ERROR "Statement label at %C is out of range".
+// Zero is accepted whatever `allow_zero` says.
+match zor_match_st_label(zor_st_label **label, int allow_zero);
+
+// A construct label "name :"; sets zor_new_block to its symbol (none when
+// there is no label).  MATCH_ERROR "Duplicate construct label '%s' at %L".
+match zor_match_label();
+
+// The longest of the strings of `table`; returns its tag, or the tag of the
+// end row when none matches (the position is then back at the start).
+int zor_match_strings(const mstring *table);
+
+// An intrinsic operator ("==" or ".eq." and so on).
+match zor_match_intrinsic_op(zor_intrinsic_op *result);
+
+// The text of an operator for messages; "=" for INTRINSIC_ASSIGN.
+const char *zor_op2string(zor_intrinsic_op op);
+
+// var = start, end [, step] into `iter` (step: the constant 1 when
+// absent).  MATCH_ERROR "Syntax error in iterator at %C" or "Expected a
+// step value in iterator at %C"; the expressions are then freed.
+match zor_match_iterator(zor_iterator *iter);
+
+// ---------------------------------------------------------------------------
+// Primaries and expressions (primary.cc, matchexp.cc)
+// ---------------------------------------------------------------------------
+
+// A complete expression.
+match zor_match_expr(zor_expr **result);
+
+// A variable designator.  paren_flag: a parenthesis may follow even when the
+// symbol is not yet an array or character; local_flag: the name is looked up
+// in the current scope only; param_flag: a named constant is accepted.
+match zor_match_variable(zor_expr **result, int paren_flag, int local_flag,
+                         int param_flag);
+
+// ---------------------------------------------------------------------------
+// Statement matchers, called after the statement's keyword (match.cc,
+// decl.cc, io.cc, format.cc).  Each returns MATCH_YES with its result in
+// new_st or the symbol table.
+// ---------------------------------------------------------------------------
+
+// Executable statements and the specification statements that share their
+// file.
+match zor_match_assignment();
+match zor_match_pointer_assignment();
+match zor_match_if(zor_statement *st);
+match zor_match_else();
+match zor_match_elseif();
+match zor_match_elsewhere();
+match zor_match_where(zor_statement *st);
+match zor_match_forall(zor_statement *st);
+match zor_match_do();
+match zor_match_critical();
+match zor_match_all_stop();
+match zor_match_allocate();
+match zor_match_assign();
+match zor_match_call();
+match zor_match_common();
+match zor_match_continue();
+match zor_match_cycle();
+match zor_match_deallocate();
+match zor_match_data();
+match zor_match_exit();
+match zor_match_enum();
+match zor_match_enumerator();
+match zor_match_equivalence();
+match zor_match_goto();
+match zor_match_import();
+match zor_match_module();
+match zor_match_block_data();
+match zor_match_nullify();
+match zor_match_namelist();
+match zor_match_pause();
+match zor_match_program();
+match zor_match_return();
+match zor_match_stop();
+match zor_match_sync_all();
+match zor_match_sync_images();
+match zor_match_sync_memory();
+
+// Declarations, procedure and attribute statements (decl.cc).
+extern zor_locus zor_ts_locus;       // FUNCTION prefix type; nextc none: unset
+extern char *zor_ts_locus_end;       // where that prefix type ends
+match zor_match_data_decl();
+match zor_match_type_spec(zor_typespec *ts, int kind_flag);
+match zor_match_procedure();
+match zor_match_parameter();
+match zor_match_derived_decl();
+match zor_match_function();
+match zor_match_subroutine();
+match zor_match_entry();
+match zor_match_formal_arglist(zor_symbol *proc, int st_flag, int null_flag);
+match zor_match_modproc();
+match zor_match_save();
+match zor_match_private(zor_statement *st);
+match zor_match_public(zor_statement *st);
+match zor_match_intent();
+match zor_match_intrinsic();
+match zor_match_optional();
+match zor_match_allocatable();
+match zor_match_async();
+match zor_match_external();
+match zor_match_bind();
+match zor_match_value();
+match zor_match_volatile();
+match zor_match_protected();
+match zor_match_target();
+match zor_match_pointer();
+match zor_match_dimension();
+match zor_match_codimension();
+
+// The formal-argument contexts of zor_match_formal_arglist.
+enum : int { FORMAL_FUNCTION = 1, FORMAL_ST_FUNCTION = 2, FORMAL_SUBROUTINE = 3 };
+
+// Any END statement; stores its kind (ST_END_PROGRAM, ST_ENDIF, ...) from
+// the innermost construct.  On MATCH_ERROR the position is put back.
+match zor_match_end(zor_statement *st);
+
+// Input/output statements and FORMAT (io.cc, format.cc).
+match zor_match_open();
+match zor_match_close();
+match zor_match_read();
+match zor_match_write();
+match zor_match_print();
+match zor_match_inquire();
+match zor_match_backspace();
+match zor_match_rewind();
+match zor_match_endfile();
+match zor_match_flush();
+match zor_match_wait();
+match zor_match_format();
+
+// Frees the input/output record of an OPEN, CLOSE, FLUSH, WAIT, INQUIRE,
+// BACKSPACE, END FILE, REWIND, READ or WRITE node, with its expressions.
+void zor_free_io_record(zor_code *c);

@@ -5,3 +5,47 @@
 
 #include "driver/driver.h"
 
+
+#include "source/source.h"
+#include "tree/tree.h"
+
+// ---------------------------------------------------------------------------
+// Resolution (resolve.cc)
+// ---------------------------------------------------------------------------
+
+// Resolves a program unit's namespace and its contained procedures;
+// FAILURE after reporting what is wrong.
+zor_try zor_resolve(zor_namespace *ns);
+
+// Needed by parse; the owner may move this.
+// The interface block being parsed.
+enum interface_type : int {
+  INTERFACE_NAMELESS = 1,
+  INTERFACE_GENERIC = 2,
+  INTERFACE_INTRINSIC_OP = 3,
+  INTERFACE_USER_OP = 4,
+  INTERFACE_ABSTRACT = 5,
+};
+struct zor_interface_info {
+  interface_type type;
+  zor_namespace *ns;      // the namespace the block belongs to
+  zor_user_op *uop;       // INTERFACE_USER_OP
+  zor_symtree *generic;   // INTERFACE_GENERIC: the generic name's node
+  zor_intrinsic_op op;    // INTERFACE_INTRINSIC_OP
+};
+static_assert(std::is_trivially_copyable_v<zor_interface_info>);
+extern zor_interface_info current_interface;
+match zor_match_interface();
+match zor_match_abstract_interface();
+match zor_match_end_interface();
+zor_try zor_add_interface(zor_symbol *sym, zor_locus *where);
+void zor_define_global(zor_gsymbol *gsym, zor_symbol *proc);
+void zor_check_global_refs();
+match zor_match_select();
+match zor_match_case();
+void zor_process_entry(zor_namespace *ns);
+void zor_scalarize(zor_namespace *ns);
+
+// Needed by output; the owner may move this.
+// The shared length node of a length not known at compile time.
+extern zor_charlen *zor_unknown_charlen;

@@ -1,0 +1,159 @@
+// Balanced binary trees and the interned string store.
+//
+// Every name-keyed table is a treap: a binary search tree on the table's key
+// that is also a max-heap on a priority drawn, at insertion, from one
+// pseudo-random sequence shared by every tree of the run.  The sequence is
+// fixed, so each tree's shape, and every traversal order, is the same on
+// every run for the same input.
+//
+// The string store is one such tree whose nodes carry the string bytes
+// behind the header; a name is interned once and lives for the whole run,
+// so equal names are equal pointers.
+#include <cstring>
+#include <string>
+
+#include "driver/driver.h"
+
+// ---------------------------------------------------------------------------
+// Treaps
+// ---------------------------------------------------------------------------
+
+static int priority_state = 5341;
+
+static int next_priority() {
+  priority_state = (priority_state * 22611 + 10) % 44071;
+  return priority_state;
+}
+
+static zor_treap *rotate_left(zor_treap *t) {
+  zor_treap *r = t->right;
+  t->right = r->left;
+  r->left = t;
+  return r;
+}
+
+static zor_treap *rotate_right(zor_treap *t) {
+  zor_treap *l = t->left;
+  t->left = l->right;
+  l->right = t;
+  return l;
+}
+
+// Inserts `node` below `t`, returning the subtree's new root.  The recursion
+// depth is the tree's height, logarithmic in the expected case.
+static zor_treap *insert(zor_treap *node, zor_treap *t, zor_compare_fn compare) {
+  if (t == nullptr) return node;
+  int c = compare(node, t);
+  if (c < 0) {
+    t->left = insert(node, t->left, compare);
+    if (t->left->priority > t->priority) t = rotate_right(t);
+  } else if (c > 0) {
+    t->right = insert(node, t->right, compare);
+    if (t->right->priority > t->priority) t = rotate_left(t);
+  } else {
+    zor_internal_error("insert(): Duplicate key found!");
+  }
+  return t;
+}
+
+void zor_insert_bbt(void *root, void *node, zor_compare_fn compare) {
+  auto **r = static_cast<zor_treap **>(root);
+  auto *n = static_cast<zor_treap *>(node);
+  n->priority = next_priority();
+  n->left = n->right = nullptr;
+  *r = insert(n, *r, compare);
+}
+
+// Removes the root of `t` by rotating it down until one side is empty.
+static zor_treap *delete_root(zor_treap *t) {
+  if (t->left == nullptr) return t->right;
+  if (t->right == nullptr) return t->left;
+  zor_treap *n;
+  if (t->right->priority < t->left->priority) {
+    n = rotate_right(t);
+    n->right = delete_root(t);
+  } else {
+    n = rotate_left(t);
+    n->left = delete_root(t);
+  }
+  return n;
+}
+
+static zor_treap *delete_treap(zor_treap *key, zor_treap *t,
+                               zor_compare_fn compare) {
+  if (t == nullptr) return nullptr;
+  int c = compare(key, t);
+  if (c < 0)
+    t->left = delete_treap(key, t->left, compare);
+  else if (c > 0)
+    t->right = delete_treap(key, t->right, compare);
+  else
+    t = delete_root(t);
+  return t;
+}
+
+void zor_delete_bbt(void *root, void *key, zor_compare_fn compare) {
+  auto **r = static_cast<zor_treap **>(root);
+  *r = delete_treap(static_cast<zor_treap *>(key), *r, compare);
+}
+
+// ---------------------------------------------------------------------------
+// String store
+// ---------------------------------------------------------------------------
+
+struct string_node {
+  zor_treap header;
+  char text[];  // the string and its zero byte, allocated with the node
+};
+static_assert(std::is_trivially_copyable_v<string_node>);
+
+static string_node *string_root;
+
+static int compare_strings(void *a, void *b) {
+  return strcmp(static_cast<string_node *>(a)->text,
+                static_cast<string_node *>(b)->text);
+}
+
+const char *zor_get_string(const char *text) {
+  string_node *p = string_root;
+  while (p != nullptr) {
+    int c = strcmp(text, p->text);
+    if (c == 0) return p->text;
+    p = reinterpret_cast<string_node *>(c < 0 ? p->header.left
+                                              : p->header.right);
+  }
+  size_t length = strlen(text);
+  auto *node = static_cast<string_node *>(
+      zor_getmem(sizeof(string_node) + length + 1));
+  memcpy(node->text, text, length + 1);
+  zor_insert_bbt(&string_root, node, compare_strings);
+  return node->text;
+}
+
+const char *zor_get_fstring(const char *format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  va_list again;
+  va_copy(again, ap);
+  int length = vsnprintf(nullptr, 0, format, ap);
+  va_end(ap);
+  std::string text;
+  if (length > 0) {
+    text.resize(static_cast<size_t>(length));
+    vsnprintf(text.data(), text.size() + 1, format, again);
+  }
+  va_end(again);
+  return zor_get_string(text.c_str());
+}
+
+static void free_string_tree(zor_treap *t) {
+  if (t == nullptr) return;
+  free_string_tree(t->left);
+  free_string_tree(t->right);
+  zor_free(t);
+}
+
+void free_strings() {
+  free_string_tree(reinterpret_cast<zor_treap *>(string_root));
+  string_root = nullptr;
+}

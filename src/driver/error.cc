@@ -1,0 +1,423 @@
+// Diagnostics: every error, warning, fatal error, internal error and status
+// line of the program goes through here.
+//
+// A message is built character by character, either for the standard error
+// stream (written once the message is complete) or, while the parser is trying
+// interpretations of a statement, into one of two one-message buffers (the
+// pending error and the pending warning).  Only the messages of the
+// interpretation the parser keeps are printed and counted.
+//
+// A message that names source positions (%C, %L) is preceded by a display
+// of the file, line, include chain and source line, with a marker line that
+// puts '1' (and '2') under the named columns; the text itself shows "(1)"
+// and "(2)" where the positions are named.
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "driver/driver.h"
+#include "parse/parse.h"
+#include "source/source.h"
+
+int zor_suppress_error;
+
+static int errors;
+static int warnings;
+static int buffer_flag;         // 1: messages go into a buffer
+static int use_warning_buffer;  // which buffer the message being built fills
+static int buffer_index;        // next byte of that buffer
+static zor_error_buf error_buffer;
+static zor_error_buf warning_buffer;
+static int terminal_width = 80;
+
+void zor_error_init_1() {
+  errors = 0;
+  warnings = 0;
+  buffer_flag = 0;
+  terminal_width = 80;
+}
+
+// ---------------------------------------------------------------------------
+// Output of characters
+// ---------------------------------------------------------------------------
+
+// An unbuffered message is collected here and written in one piece.
+static std::string immediate;
+
+static void error_char(int c) {
+  if (!buffer_flag) {
+    immediate += static_cast<char>(c);
+    return;
+  }
+  zor_error_buf *b = use_warning_buffer ? &warning_buffer : &error_buffer;
+  if (buffer_index >= ZOR_ERROR_BUFFER_SIZE - 1) {
+    if (use_warning_buffer)
+      zor_internal_error("error_char(): Warning buffer overflow");
+    zor_internal_error("error_char(): Error buffer overflow");
+  }
+  b->message[buffer_index++] = static_cast<char>(c);
+  b->message[buffer_index] = '\0';
+}
+
+static void error_string(const char *s) {
+  while (*s != '\0') error_char(static_cast<unsigned char>(*s++));
+}
+
+static void error_integer(int n) {
+  char digits[16];
+  snprintf(digits, sizeof digits, "%d", n);
+  error_string(digits);
+}
+
+// Starts a new message in the buffer chosen by `warning` (when buffering).
+static void begin_message(int warning) {
+  use_warning_buffer = warning;
+  buffer_index = 0;
+  zor_error_buf *b = warning ? &warning_buffer : &error_buffer;
+  b->message[0] = '\0';
+}
+
+// ---------------------------------------------------------------------------
+// Position display
+// ---------------------------------------------------------------------------
+
+// The offset of a position's character inside its stored line.
+static int locus_column(const zor_locus *l) {
+  if (l->nextc == nullptr) return 0;
+  const char *text = l->lb->line;
+  size_t length = strlen(text);
+  if (l->nextc < text || l->nextc > text + length) return 0;
+  return static_cast<int>(l->nextc - text);
+}
+
+// The file and line heading, the include chain and the line's text from
+// column `shift` on, cut to the display width.
+static void show_line(const zor_linebuf *lb, int shift) {
+  error_string("In file ");
+  error_string(lb->name != nullptr ? lb->name : "");
+  error_char(':');
+  error_integer(lb->linenum);
+  error_string("\n\n");
+
+  for (const zor_file *f = lb->file; f != nullptr && f->included_by != nullptr;
+       f = f->included_by) {
+    error_string("    Included at ");
+    error_string(f->included_by->filename);
+    error_char(':');
+    error_integer(f->inclusion_line);
+    error_string("\n\n");
+  }
+
+  const char *text = lb->line + shift;
+  size_t length = strlen(text);
+  size_t width = static_cast<size_t>(terminal_width);
+  if (length > width) length = width - 1;
+  for (size_t i = 0; i < length; i++) {
+    int c = static_cast<unsigned char>(text[i]);
+    if (c == '\t') {
+      error_char(' ');
+    } else if (!isprint(c)) {
+      static const char hex[] = "0123456789ABCDEF";
+      error_char('\\');
+      error_char('x');
+      error_char(hex[c >> 4]);
+      error_char(hex[c & 15]);
+    } else {
+      error_char(c);
+    }
+  }
+  error_char('\n');
+}
+
+static void show_marker(int offset, char digit) {
+  for (int i = 0; i < offset; i++) error_char(' ');
+  error_char(digit);
+  error_char('\n');
+}
+
+// The display of one or two positions (`l2` none for one).
+static void show_loci(const zor_locus *l1, const zor_locus *l2) {
+  if (l1 == nullptr || l1->lb == nullptr ||
+      (l2 != nullptr && l2->lb == nullptr)) {
+    error_string("<During initialization>\n\n");
+    return;
+  }
+  const int w = terminal_width;
+  int c1 = locus_column(l1);
+
+  if (l2 != nullptr && l1->lb == l2->lb) {
+    int c2 = locus_column(l2);
+    int distance = c1 > c2 ? c1 - c2 : c2 - c1;
+    if (distance <= w - 10) {
+      int m = c1 > c2 ? c1 : c2;
+      int shift = m > w - 5 ? m - w + 5 : 0;
+      show_line(l1->lb, shift);
+      for (int i = 0; i <= m; i++) {
+        bool mark = false;
+        if (i == c1 - shift) error_char('1'), mark = true;
+        if (i == c2 - shift) error_char('2'), mark = true;
+        if (!mark) error_char(' ');
+      }
+      error_char('\n');
+      return;
+    }
+  }
+
+  int shift = c1 > w - 5 ? c1 - 5 : 0;
+  show_line(l1->lb, shift);
+  show_marker(c1 - shift, '1');
+  if (l2 == nullptr) return;
+
+  int c2 = locus_column(l2);
+  shift = c2 > w - 20 ? c2 - 20 : 0;
+  show_line(l2->lb, shift);
+  show_marker(c2 - shift, '2');
+}
+
+// ---------------------------------------------------------------------------
+// Formatting a message
+// ---------------------------------------------------------------------------
+
+struct message_arg {
+  int integer;
+  const char *string;
+};
+
+// Prints the display (if the message names a position), the label, and the
+// text of `format` with its arguments.
+static void error_print(const char *label, const char *format, va_list ap) {
+  // First pass: collect the arguments in order, and the positions.
+  std::vector<message_arg> args;
+  zor_locus current{};
+  const zor_locus *loci[2] = {nullptr, nullptr};
+  int positions = 0;
+  bool null_locus = false;
+  for (const char *p = format; *p != '\0'; p++) {
+    if (*p != '%' || p[1] == '\0') continue;
+    p++;
+    switch (*p) {
+      case 'C':
+      case 'L': {
+        const zor_locus *l;
+        if (*p == 'C') {
+          current = zor_current_locus;
+          l = &current;
+        } else {
+          l = va_arg(ap, const zor_locus *);
+        }
+        if (l == nullptr) null_locus = true;
+        loci[positions == 0 ? 0 : 1] = l;
+        positions++;
+        break;
+      }
+      case 'd':
+      case 'i':
+      case 'c':
+        args.push_back({va_arg(ap, int), nullptr});
+        break;
+      case 's':
+        args.push_back({0, va_arg(ap, const char *)});
+        break;
+      default:
+        break;
+    }
+  }
+
+  if (positions > 0) {
+    if (null_locus)
+      error_string("<During initialization>\n\n");
+    else
+      show_loci(loci[0], positions > 1 ? loci[1] : nullptr);
+  }
+
+  error_string(label);
+  if (*label != '\0') error_char(' ');
+
+  // Second pass: the text.
+  size_t next = 0;
+  int named = 0;
+  for (const char *p = format; *p != '\0'; p++) {
+    if (*p != '%') {
+      error_char(static_cast<unsigned char>(*p));
+      continue;
+    }
+    if (p[1] == '\0') break;
+    p++;
+    switch (*p) {
+      case 'C':
+      case 'L':
+        error_string(named++ == 0 ? "(1)" : "(2)");
+        break;
+      case 'd':
+      case 'i':
+        error_integer(args[next++].integer);
+        break;
+      case 'c':
+        error_char(static_cast<unsigned char>(args[next++].integer));
+        break;
+      case 's': {
+        const char *s = args[next++].string;
+        error_string(s != nullptr ? s : "(null)");
+        break;
+      }
+      case '%':
+        error_char('%');
+        break;
+      default:
+        break;
+    }
+  }
+  error_char('\n');
+
+  if (!immediate.empty()) {
+    fwrite(immediate.data(), 1, immediate.size(), stderr);
+    immediate.clear();
+  }
+}
+
+static bool warning_suppressed(int number) {
+  for (const zor_warning_list *w = zor_option.nowarn; w != nullptr; w = w->next)
+    if (w->warning == number) return true;
+  return false;
+}
+
+static void warning_label(int number, char *label, size_t size) {
+  snprintf(label, size, "Warning (%d):", number);
+}
+
+// ---------------------------------------------------------------------------
+// Message routines
+// ---------------------------------------------------------------------------
+
+void zor_error(const char *format, ...) {
+  if (zor_suppress_error) return;
+  va_list ap;
+  va_start(ap, format);
+  if (buffer_flag) {
+    begin_message(0);
+    error_print("Error:", format, ap);
+    error_buffer.flag = 1;
+  } else {
+    errors++;
+    error_print("Error:", format, ap);
+  }
+  va_end(ap);
+}
+
+void zor_error_now(const char *format, ...) {
+  int saved = buffer_flag;
+  buffer_flag = 0;
+  errors++;
+  va_list ap;
+  va_start(ap, format);
+  error_print("Error:", format, ap);
+  va_end(ap);
+  buffer_flag = saved;
+}
+
+void zor_warning(int number, const char *format, ...) {
+  if (warning_suppressed(number)) return;
+  char label[32];
+  warning_label(number, label, sizeof label);
+  va_list ap;
+  va_start(ap, format);
+  if (buffer_flag) {
+    begin_message(1);
+    error_print(label, format, ap);
+    warning_buffer.flag = 1;
+  } else {
+    warnings++;
+    error_print(label, format, ap);
+  }
+  va_end(ap);
+}
+
+void zor_warning_now(int number, const char *format, ...) {
+  if (warning_suppressed(number)) return;
+  char label[32];
+  warning_label(number, label, sizeof label);
+  int saved = buffer_flag;
+  buffer_flag = 0;
+  warnings++;
+  va_list ap;
+  va_start(ap, format);
+  error_print(label, format, ap);
+  va_end(ap);
+  buffer_flag = saved;
+}
+
+void zor_fatal_error(const char *format, ...) {
+  buffer_flag = 0;
+  va_list ap;
+  va_start(ap, format);
+  error_print("Fatal Error:", format, ap);
+  va_end(ap);
+  exit(1);
+}
+
+void zor_internal_error(const char *format, ...) {
+  buffer_flag = 0;
+  va_list ap;
+  va_start(ap, format);
+  error_print("Internal error:", format, ap);
+  va_end(ap);
+  exit(3);
+}
+
+void zor_syntax_error(int statement_code) {
+  zor_error("Syntax error in %s statement at %C",
+            zor_ascii_statement(static_cast<zor_statement>(statement_code)));
+}
+
+void zor_flag_error() { errors++; }
+
+void zor_buffer_error(int flag) { buffer_flag = flag; }
+
+bool zor_error_check() {
+  if (!error_buffer.flag) return false;
+  errors++;
+  fputs(error_buffer.message, stderr);
+  error_buffer.flag = 0;
+  if (errors > 9) zor_fatal_error("Too many errors, aborting.");
+  return true;
+}
+
+void zor_clear_error() { error_buffer.flag = 0; }
+
+void zor_warning_check() {
+  if (!warning_buffer.flag) return;
+  warnings++;
+  fputs(warning_buffer.message, stderr);
+  warning_buffer.flag = 0;
+}
+
+void zor_clear_warning() { warning_buffer.flag = 0; }
+
+void zor_push_error(zor_error_buf *saved) {
+  saved->flag = error_buffer.flag;
+  if (error_buffer.flag) memcpy(saved->message, error_buffer.message,
+                                sizeof saved->message);
+  error_buffer.flag = 0;
+}
+
+void zor_pop_error(zor_error_buf *saved) {
+  error_buffer.flag = saved->flag;
+  if (saved->flag) memcpy(error_buffer.message, saved->message,
+                          sizeof error_buffer.message);
+}
+
+void zor_get_errors(int *w, int *e) {
+  if (w != nullptr) *w = warnings;
+  if (e != nullptr) *e = errors;
+}
+
+void zor_status(const char *format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  vfprintf(stdout, format, ap);
+  va_end(ap);
+}
+
+void zor_status_char(int c) { putchar(c); }

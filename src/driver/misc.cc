@@ -1,0 +1,315 @@
+// Start-up and shut-down of the subsystems, the zeroing allocator, the
+// search for INCLUDE and module files, and the small naming and
+// classification helpers that the whole program uses.
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "arith/arith.h"
+#include "driver/driver.h"
+#include "intrinsics/intrinsics.h"
+#include "output/output.h"
+#include "parse/parse.h"
+#include "source/source.h"
+#include "tree/tree.h"
+
+// ---------------------------------------------------------------------------
+// Start-up and shut-down
+// ---------------------------------------------------------------------------
+
+void zor_init_1() {
+  big_initialize();
+  bg_init();
+  zor_error_init_1();
+  zor_scanner_init_1();
+  zor_arith_init_1();
+  zor_intrinsic_init_1();
+  zor_iresolve_init_1();
+  zor_simplify_init_1();
+  zor_io_init();
+  zor_cbinding_init();
+}
+
+void zor_init_2() {
+  zor_symbol_init_2();
+  zor_module_init_2();
+}
+
+void zor_done_2() { zor_module_done_2(); }
+
+void zor_done_1() {
+  zor_scanner_done_1();
+  zor_intrinsic_done_1();
+  zor_simplify_done_1();
+  zor_iresolve_done_1();
+  zor_arith_done_1();
+  zor_expr_done_1();
+  zor_options_done();
+  zor_free_global_symbols();
+  release_options();
+  bg_done();
+  big_done();
+}
+
+// ---------------------------------------------------------------------------
+// Memory
+// ---------------------------------------------------------------------------
+
+void *zor_getmem(size_t size) {
+  if (size == 0) return nullptr;
+  void *p = calloc(1, size);
+  if (p == nullptr) zor_fatal_error("Out of memory-- malloc() failed");
+  return p;
+}
+
+void zor_free(void *p) { free(p); }
+
+// ---------------------------------------------------------------------------
+// Files
+// ---------------------------------------------------------------------------
+
+// Opens `path` for reading when it names a regular file; a directory, a
+// FIFO or a device is treated as absent, so that reading can neither block
+// nor run without end.
+static FILE *open_regular(const char *path) {
+  struct stat st;
+  if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  return fopen(path, "r");
+}
+
+FILE *zor_open_file(const char *name) {
+  if (*name == '\0') return stdin;
+  return open_regular(name);
+}
+
+bool zor_directory_separator(int c) { return c == '/' || c == '\\'; }
+
+FILE *zor_open_included_file(const char *name) {
+  if (name[0] == '/') return open_regular(name);
+
+  FILE *f;
+  if (zor_source_file != nullptr) {
+    const char *last = nullptr;
+    for (const char *p = zor_source_file; *p != '\0'; p++)
+      if (zor_directory_separator(static_cast<unsigned char>(*p))) last = p;
+    if (last != nullptr) {
+      std::string path(zor_source_file, last + 1);
+      path += name;
+      if ((f = open_regular(path.c_str())) != nullptr) return f;
+    }
+  }
+
+  if ((f = open_regular(name)) != nullptr) return f;
+
+  for (const zor_directorylist *d = zor_option.include_dirs; d != nullptr;
+       d = d->next) {
+    std::string path = std::string(d->path) + name;
+    if ((f = open_regular(path.c_str())) != nullptr) return f;
+  }
+
+  if (const char *env = getenv("ZOR_INCLUDE_PATH")) {
+    const char *start = env;
+    for (;;) {
+      const char *end = strchr(start, ':');
+      std::string path =
+          end != nullptr ? std::string(start, end) : std::string(start);
+      path += '/';
+      path += name;
+      if ((f = open_regular(path.c_str())) != nullptr) return f;
+      if (end == nullptr) break;
+      start = end + 1;
+    }
+  }
+
+  std::string path = std::string("/usr/include/") + name;
+  return open_regular(path.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// Name tables
+// ---------------------------------------------------------------------------
+
+static const mstring flavors[] = {
+#define ZOR_FL(code, value, name) {name, nullptr, code},
+#include "tree/flavors.def"
+    {nullptr, nullptr, -1},
+};
+
+static const mstring intents[] = {
+#define ZOR_INTENT(code, value, name) {name, nullptr, code},
+#include "tree/intents.def"
+    {nullptr, nullptr, -1},
+};
+
+static const mstring procedures[] = {
+#define ZOR_PROC(code, value, name) {name, nullptr, code},
+#include "tree/procedures.def"
+    {nullptr, nullptr, -1},
+};
+
+static const mstring access_types[] = {
+#define ZOR_ACCESS(code, value, name) {name, nullptr, code},
+#include "tree/access.def"
+    {nullptr, nullptr, -1},
+};
+
+const char *zor_code2string(const mstring *table, int code) {
+  for (; table->string != nullptr; table++)
+    if (table->tag == code) return table->string;
+  zor_internal_error("zor_code2string(): Bad code");
+}
+
+int zor_string2code(const mstring *table, const char *string) {
+  for (; table->string != nullptr; table++)
+    if (strcmp(table->string, string) == 0) return table->tag;
+  return table->tag;
+}
+
+const char *zor_intent_string(int intent) {
+  return zor_code2string(intents, intent);
+}
+
+const char *zor_flavor_string(int flavor) {
+  return zor_code2string(flavors, flavor);
+}
+
+const char *zor_procedure_string(int proc) {
+  return zor_code2string(procedures, proc);
+}
+
+const char *zor_access_string(int access) {
+  return zor_code2string(access_types, access);
+}
+
+// ---------------------------------------------------------------------------
+// Type names and sizes
+// ---------------------------------------------------------------------------
+
+const char *zor_typename(const zor_typespec *ts) {
+  // Two results alternate so that both can stand in one message; strings
+  // hold any name at full length.
+  static std::string buffers[2];
+  static int which;
+  which = !which;
+  std::string &result = buffers[which];
+
+  const char *name = nullptr;
+  switch (ts->type) {
+    case BT_INTEGER: name = "INTEGER"; break;
+    case BT_REAL: name = "REAL"; break;
+    case BT_COMPLEX: name = "COMPLEX"; break;
+    case BT_LOGICAL: name = "LOGICAL"; break;
+    case BT_CHARACTER: name = "CHARACTER"; break;
+    case BT_DERIVED: {
+      const char *type_name =
+          ts->derived != nullptr && ts->derived->name != nullptr
+              ? ts->derived->name : "";
+      result = std::string("TYPE(") + type_name + ")";
+      return result.c_str();
+    }
+    case BT_UNKNOWN: result = "UNKNOWN"; return result.c_str();
+    case BT_PROCEDURE: result = "PROCEDURE"; return result.c_str();
+    default: zor_internal_error("zor_typename(): Undefined type");
+  }
+  result = std::string(name) + "(" + std::to_string(ts->kind) + ")";
+  return result.c_str();
+}
+
+const char *zor_basic_typename(int type) {
+  switch (type) {
+#define ZOR_BT(code, value, name) \
+  case code:                      \
+    return name;
+#include "tree/types.def"
+    default: zor_internal_error("zor_basic_typename(): Undefined type");
+  }
+}
+
+// An address on the target.
+constexpr int pointer_size = 8;
+
+// An array descriptor of the given rank.
+static int descriptor_size(int rank) { return 20 + 12 * rank; }
+
+int zor_front_ts_size(const zor_typespec *ts) {
+  switch (ts->type) {
+    case BT_INTEGER:
+    case BT_REAL:
+    case BT_LOGICAL:
+      return ts->kind;
+    case BT_COMPLEX:
+      return 2 * ts->kind;
+    case BT_CHARACTER: {
+      const zor_expr *len = ts->cl != nullptr ? ts->cl->length : nullptr;
+      if (len == nullptr || len->type != EXPR_CONSTANT ||
+          len->ts.type != BT_INTEGER)
+        zor_internal_error("zor_int_ts_size(): Unknown character length");
+      return bi_to_int(big_copy(len->value.integer));
+    }
+    case BT_DERIVED: {
+      // A pointer component is one address whatever it points to, so a
+      // type holding a pointer to its own type has a finite size.
+      int size = 0;
+      if (ts->derived == nullptr) return 0;
+      for (const zor_component *c = ts->derived->components; c != nullptr;
+           c = c->next) {
+        if (c->as != nullptr)
+          size += descriptor_size(c->as->rank);
+        else if (c->pointer)
+          size += pointer_size;
+        else
+          size += zor_front_ts_size(&c->ts);
+      }
+      return size;
+    }
+    default:
+      zor_internal_error("zor_int_ts_size(): Bad type");
+  }
+}
+
+void zor_clear_ts(zor_typespec *ts) {
+  memset(ts, 0, sizeof *ts);
+  ts->type = BT_UNKNOWN;
+}
+
+// ---------------------------------------------------------------------------
+// Words and characters
+// ---------------------------------------------------------------------------
+
+const char *zor_article(const char *word) {
+  switch (word[0]) {
+    case 'a': case 'A': case 'e': case 'E': case 'i': case 'I':
+    case 'o': case 'O': case 'u': case 'U':
+      return "an";
+    default:
+      return "a";
+  }
+}
+
+int zor_strcmp(const char *a, const char *b) {
+  return strcmp(a != nullptr ? a : "", b != nullptr ? b : "");
+}
+
+static bool ascii_letter(int c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The C library's letter test, for the values it is defined on.
+static bool library_letter(int c) { return c >= 0 && c <= 255 && isalpha(c); }
+
+bool zor_varchar(int c, bool first) {
+  if (ascii_letter(c)) return true;
+  if (first) return false;
+  if ((c >= '0' && c <= '9') || c == '_') return true;
+  if (c == '$' && zor_option.dollar) return true;
+  return library_letter(c);
+}
+
+bool zor_uopchar(int c) { return ascii_letter(c) || library_letter(c); }
+
+void zor_update_locus(zor_locus *target, const zor_locus *source) {
+  if (target->nextc == nullptr) *target = *source;
+}

@@ -1,0 +1,4 @@
+! A file of nothing but comments and blank lines.
+
+   ! indented comment
+

@@ -1,0 +1,2 @@
+! zor-args: -quiet
+! A clean run with -quiet prints no count line at all.

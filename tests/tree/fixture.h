@@ -1,0 +1,84 @@
+// A fresh symbol table for each test: options at their defaults, a first
+// namespace, a state stack holding only its bottom record, and one stored
+// source line that every position of the test points into.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "arith/arith.h"
+#include "driver/driver.h"
+#include "parse/parse.h"
+#include "source/source.h"
+#include "tree/tree.h"
+
+class SymbolTest : public ::testing::Test {
+ protected:
+  zor_file file{};
+  zor_linebuf *line = nullptr;
+  zor_state_data bottom{};
+
+  // Puts `text` in the one stored line and the reading position at its start.
+  void set_source(const std::string &text) {
+    zor_free(line);
+    line = static_cast<zor_linebuf *>(zor_getmem(sizeof(zor_linebuf) + text.size() + 1));
+    line->linenum = 1;
+    line->file = &file;
+    line->name = file.filename;
+    memcpy(line->line, text.c_str(), text.size() + 1);
+    zor_current_locus = at(0);
+    zor_def_locus = zor_current_locus;
+  }
+
+  zor_locus at(int column0) { return zor_locus{line->line + column0, line, column0 + 1}; }
+
+  void SetUp() override {
+    zor_init_options();
+    zor_error_init_1();
+    zor_buffer_error(0);
+    zor_arith_init_1();
+    file.filename = "t.f90";
+    zor_current_form = FORM_FREE;
+    set_source("      x = 1                                        ");
+    bottom.state = COMP_NONE;
+    zor_state_stack = &bottom;
+    zor_symbol_init_2();
+  }
+
+  void TearDown() override {
+    zor_undo_symbols();
+    zor_free_namespace(zor_current_ns);
+    zor_current_ns = nullptr;
+    zor_state_stack = nullptr;
+    zor_free_global_symbols();
+    zor_free(line);
+    line = nullptr;
+    zor_arith_done_1();
+    zor_options_done();
+  }
+
+  // Runs `f` and returns the text of the messages it printed, each as
+  // "Error: ..." lines joined by newlines (the source display left out).
+  template <typename F>
+  std::string messages(F f) {
+    testing::internal::CaptureStderr();
+    f();
+    std::string all = testing::internal::GetCapturedStderr();
+    std::string out;
+    size_t pos = 0;
+    while (pos < all.size()) {
+      size_t end = all.find('\n', pos);
+      if (end == std::string::npos) end = all.size();
+      std::string l = all.substr(pos, end - pos);
+      if (l.rfind("Error: ", 0) == 0 || l.rfind("Warning", 0) == 0 ||
+          l.rfind("Internal", 0) == 0) {
+        if (!out.empty()) out += '\n';
+        out += l;
+      }
+      pos = end + 1;
+    }
+    return out;
+  }
+};
