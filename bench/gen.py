@@ -1786,11 +1786,21 @@ class FScope:
             self.s_assign(ind)
 
 
-class F95File:
-    """The modules and procedures of one free-form file."""
+F95_KIND_DECLS = [
+    'integer, parameter :: dp = selected_real_kind(15, 307)',
+    'integer, parameter :: out_unit = 6, err_unit = 0',
+    'real(dp), parameter :: tiny_value = 1.0e-30_dp']
 
-    def __init__(self, rng):
+
+class F95File:
+    """The modules and procedures of one free-form file.
+
+    A standalone file declares its kind parameters in each unit instead of
+    using the module bench_kinds, so that the unit needs no other file."""
+
+    def __init__(self, rng, standalone=False):
         self.rng = rng
+        self.standalone = standalone
         self.count = 0
         self.types = {}     # name -> FType
         self.modules = []   # (name, [public procs], [types], [vars])
@@ -1948,6 +1958,8 @@ class F95File:
         lines += [' ' * (ind + 2) + u for u in uses]
         if uses:
             lines.append(' ' * (ind + 2) + 'implicit none')
+            if self.standalone:
+                lines += [' ' * (ind + 2) + u for u in F95_KIND_DECLS]
         lines += [' ' * (ind + 2) + d for d in decl]
         lines += self.body(p, ind + 2, procs, types, module_vars, size)
         lines.append(' ' * ind + 'end %s %s' % (
@@ -1996,6 +2008,9 @@ class F95File:
             procs += d[1]
             types += d[2]
         lines += ['  implicit none', '  private']
+        if self.standalone:
+            del lines[lines.index('  use bench_kinds')]
+            lines += ['  ' + d for d in F95_KIND_DECLS]
         # Derived types.
         mytypes = []
         for j in range(rng.randint(1, 2)):
@@ -2128,7 +2143,11 @@ class F95File:
         name = 'ext_%s%d' % (rng.choice(F95_VERBS), self.count)
         p = self.signature(name, 'ext', [])
         lines = self.proc_lines(p, 0, [], [], [], size, explicit,
-                                uses=['use bench_kinds'])
+                                uses=[] if self.standalone else
+                                ['use bench_kinds'])
+        if self.standalone:
+            lines[3:3] = ['  implicit none']
+            lines[4:4] = ['  ' + d for d in F95_KIND_DECLS]
         self.externals.append(p)
         return lines
 
@@ -2142,6 +2161,9 @@ class F95File:
             procs += d[1]
             types += d[2]
         lines.append('  implicit none')
+        if self.standalone:
+            del lines[lines.index('  use bench_kinds')]
+            lines += ['  ' + d for d in F95_KIND_DECLS]
         ext = self.externals[-3:]
         if ext:
             lines += self.interface_block(ext, 2)
@@ -2189,8 +2211,29 @@ def gen_free(lines, seed):
     return out
 
 
-def gen_small(count, d, seed):
-    raise NotImplementedError
+def gen_small(count, directory, seed):
+    """Write count files of one small, self-contained program unit each."""
+    os.makedirs(directory, exist_ok=True)
+    rng = random.Random(seed)
+    for k in range(1, count + 1):
+        if k % 2:
+            f = F77File(rng)
+            f.count = k
+            kind = rng.choice(['sub', 'sub', 'func', 'func', 'main'])
+            lines = f.unit(kind, rng.randint(10, 40))
+            name = 's%05d.f' % k
+        else:
+            f = F95File(rng, standalone=True)
+            f.count = k
+            r = rng.random()
+            if r < 0.6:
+                lines = f.module(rng.randint(20, 60))
+            elif r < 0.9:
+                lines = f.external(rng.randint(8, 30))
+            else:
+                lines = f.main(rng.randint(10, 30))
+            name = 's%05d.f90' % k
+        write_lines(os.path.join(directory, name), lines)
 
 
 # ---------------------------------------------------------------------------

@@ -264,7 +264,7 @@ TEST_F(SymbolTest, LegalCombinationsGiveNoMessage) {
       {"EXTERNAL", "FUNCTION", "RECURSIVE"},
       {"FUNCTION", "ELEMENTAL"},
       {"COMMON", "DIMENSION", "TARGET", "EQUIVALENCE", "VOLATILE"},
-      {"DATA", "DIMENSION", "SAVE", "EQUIVALENCE"},
+      {"DIMENSION", "DATA", "SAVE", "EQUIVALENCE"},
       {"DUMMY", "ALLOCATABLE", "INTENT_OUT"},
       {"RESULT", "POINTER", "DIMENSION"},
       {"NAMELIST", "DIMENSION", "TARGET"},
@@ -418,12 +418,13 @@ TEST_F(SymbolTest, CopyAttrAppliesEverySetterAndStopsAtTheFirstFailure) {
   zor_clear_attr(&dest);
   dest.pointer = 1;
   zor_clear_attr(&src);
-  src.target = 1;
   src.save = 1;
+  src.target = 1;
+  src.recursive = 1;
   EXPECT_EQ(messages([&] { EXPECT_EQ(zor_copy_attr(&dest, &src, nullptr), FAILURE); }),
             "Error: POINTER attribute conflicts with TARGET attribute at (1)");
-  EXPECT_FALSE(dest.save);  // SAVE comes before TARGET in the order
-  (void)0;
+  EXPECT_TRUE(dest.save);        // before TARGET in the order
+  EXPECT_FALSE(dest.recursive);  // after it
 }
 
 }  // namespace

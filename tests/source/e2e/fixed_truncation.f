@@ -3,5 +3,5 @@
 ! zor-args: -Wline-truncation
 ! expected-warning@none 115 {{Line 6 of fixed_truncation.f is being truncated}}
       PROGRAM FIXED
-      X = 1                                                             ))
+      CONTINUE                                                          ))
       END

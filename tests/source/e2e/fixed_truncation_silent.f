@@ -1,4 +1,4 @@
 ! Without -Wline-truncation fixed-form columns past the width vanish silently.
       PROGRAM FIXED
-      X = 1                                                             ))
+      CONTINUE                                                          ))
       END

@@ -2,5 +2,5 @@
 ! however often the statement matchers read it; what is cut is never read.
 ! expected-warning@none 115 {{Line 5 of long_free_line.f90 is being truncated}}
 program long_free_line
-  x = 1                                                                                                                             + ) ! xx
+  continue                                                                                                                          + ) ! xx
 end program long_free_line
