@@ -372,11 +372,17 @@ class F77Unit:
         lhs, t = self.target()
         if lhs is None:
             return
+        self.stmt(join(lhs + ' = ', self.rhs(t, depth or
+                                             self.rng.randint(1, 3))),
+                  indent=indent)
+
+    def rhs(self, t, depth):
+        """An expression worth assigning: more than a bare reference."""
         for _ in range(4):
-            e, _ = self.expr(t, depth or self.rng.randint(1, 3))
+            e, _ = self.expr(t, depth)
             if has_operator(e):
                 break
-        self.stmt(join(lhs + ' = ', e), indent=indent)
+        return e
 
     def long_assign(self, indent):
         lhs, t = self.target('RD')
@@ -442,7 +448,7 @@ class F77Unit:
                 self.body += self.lines_of('CONTINUE', labels[0], indent)
             else:
                 lhs, t = self.target()
-                e, _ = self.expr(t, 1)
+                e = self.rhs(t, 1)
                 self.body += self.lines_of(join(lhs + ' = ', e), labels[0],
                                            indent)
             del self.active[-nest:]
@@ -479,7 +485,7 @@ class F77Unit:
         self.stmt('IF (%s - %s) %d, %d, %d' % (a, self.paren(b), l1, l2, l3))
         for lab in (l1, l2):
             lhs, ty = self.target()
-            e, _ = self.expr(ty, 1)
+            e = self.rhs(ty, 1)
             self.body += self.lines_of(join(lhs + ' = ', e), lab)
             self.stmt('GO TO %d' % l4)
         self.body += self.lines_of('CONTINUE', l3)
@@ -499,7 +505,7 @@ class F77Unit:
         self.stmt('GO TO %d' % done)
         for lab in labs:
             lhs, ty = self.target()
-            e, _ = self.expr(ty, 1)
+            e = self.rhs(ty, 1)
             self.body += self.lines_of(join(lhs + ' = ', e), lab)
             self.stmt('GO TO %d' % done)
         self.body += self.lines_of('CONTINUE', done)
@@ -1948,18 +1954,14 @@ class F95File:
         return out
 
     def proc_lines(self, p, ind, procs, types, module_vars, size,
-                   dims=assumed, uses=()):
+                   dims=assumed, prelude=()):
         head, decl = interface_lines(p, dims)
         lines = ['', ' ' * ind + '!> %s: %s' % (p.name, self.rng.choice([
             'apply one relaxation step to the field',
             'accumulate the weighted values', 'rescale and clip the data',
             'evaluate the local error estimate',
             'update the running statistics'])), ' ' * ind + head]
-        lines += [' ' * (ind + 2) + u for u in uses]
-        if uses:
-            lines.append(' ' * (ind + 2) + 'implicit none')
-            if self.standalone:
-                lines += [' ' * (ind + 2) + u for u in F95_KIND_DECLS]
+        lines += [' ' * (ind + 2) + u for u in prelude]
         lines += [' ' * (ind + 2) + d for d in decl]
         lines += self.body(p, ind + 2, procs, types, module_vars, size)
         lines.append(' ' * ind + 'end %s %s' % (
@@ -2103,7 +2105,8 @@ class F95File:
             else:
                 lines += self.proc_lines(pbody, 2, procs + done, types +
                                          mytypes, mvars,
-                                         rng.randint(8, 45))
+                                         rng.randint(8, max(10, min(
+                                             45, size // n))))
             done.append(p)
         if plus:
             t = mytypes[0]
@@ -2142,12 +2145,9 @@ class F95File:
         self.count += 1
         name = 'ext_%s%d' % (rng.choice(F95_VERBS), self.count)
         p = self.signature(name, 'ext', [])
-        lines = self.proc_lines(p, 0, [], [], [], size, explicit,
-                                uses=[] if self.standalone else
-                                ['use bench_kinds'])
-        if self.standalone:
-            lines[3:3] = ['  implicit none']
-            lines[4:4] = ['  ' + d for d in F95_KIND_DECLS]
+        prelude = ['implicit none'] + F95_KIND_DECLS if self.standalone \
+            else ['use bench_kinds', 'implicit none']
+        lines = self.proc_lines(p, 0, [], [], [], size, explicit, prelude)
         self.externals.append(p)
         return lines
 

@@ -263,7 +263,7 @@ static bignum clamp_range(bignum m, long e_biased, int sign, zor_ff *ff) {
     bool round = mbit(m, k - 1);
     bool sticky = mlow_nonzero(m, k - 1);
     m = mshift(m, -k);
-    if (round) m = bi_int_add(m, 1);
+    if (round && (sticky || mbit(m, 0))) m = bi_int_add(m, 1);
     if (mbits(m) > digits) {
       m = mshift(m, -1);
       e++;
