@@ -154,6 +154,18 @@ F77_STEMS = {  # distinct first letters keep the generated names distinct
     'L': words('LTS'),
 }
 
+COMMENTS = [
+    'update the interior points first', 'the boundary values are kept',
+    'accumulate the weighted sum', 'scale by the largest entry',
+    'guard against a zero divisor', 'one sweep of the relaxation',
+    'copy back into the work array', 'the residual decides convergence',
+    'tabulate the coefficients', 'keep the running maximum',
+    'reset the counters for the next pass', 'check the bounds before use',
+    'swap the roles of the two buffers', 'the step is halved on failure',
+    'store the result for the caller', 'skip the empty cells',
+    'average over the neighbours', 'normalise the weights',
+    'report progress now and then', 'the last column is special']
+
 HOLLERITH_WORDS = words('STEP ITER NORM RESID VALUE COUNT TOTAL ERROR '
                         'SWEEP LEVEL CASE BLOCK')
 
@@ -275,6 +287,15 @@ class F77Unit:
         return rng.choice(['1.0D0', '0.5D0', '2.0D0', '1.0D-8', '0.125D0',
                            '3.0D0', '1.0D-3', '4.5D1'])
 
+    def varied(self, t, depth):
+        """An expression of type t that contains a variable, so that no
+        intrinsic call is folded into a constant that might not be
+        representable."""
+        a, av = self.expr(t, depth)
+        if not av:
+            a, _ = self.leaf(t, const_ok=False)
+        return a
+
     def expr(self, t, depth):
         """An expression of numeric type t; returns (text, has_variable)."""
         rng = self.rng
@@ -302,7 +323,7 @@ class F77Unit:
             else:
                 fn = rng.choice(['SQRT', 'ABS', 'SIN', 'COS', 'MAX', 'MIN',
                                  'EXP', 'LOG'])
-            a, _ = self.expr(t, depth - 1)
+            a = self.varied(t, depth - 1)
             if fn in ('MAX', 'MIN'):
                 b, _ = self.leaf(t, const_ok=False)
                 return '%s(%s,%s%s)' % (fn, a, SEP, b), True
@@ -318,7 +339,7 @@ class F77Unit:
         if r < 0.85:
             other = rng.choice([x for x in 'IRD' if x != t])
             conv = {'I': 'INT', 'R': 'REAL', 'D': 'DBLE'}[t]
-            a, _ = self.expr(other, depth - 1)
+            a = self.varied(other, depth - 1)
             return '%s(%s)' % (conv, a), True
         if r < 0.92:
             fn = self.gen.pick_function(self, t)
@@ -910,10 +931,13 @@ class F77File:
             pdecl = []
         u.specs(style, pdecl, extra)
         while len(u.decl) + len(u.body) + len(u.formats) < size:
+            r = rng.random()
+            if r < 0.3:
+                if r < 0.1:
+                    u.body.append('C')
+                for _ in range(rng.randint(1, 2)):
+                    u.comment(rng.choice(COMMENTS).upper())
             u.top_section(3)
-            if rng.random() < 0.15:
-                u.comment(rng.choice(['NEXT PASS', 'CHECK THE BOUNDS',
-                                      'ACCUMULATE', 'RESCALE']))
         if kind == 'func':
             e, _ = u.expr(ftype, 2) if ftype != 'L' else (u.cond(), True)
             u.stmt(join('%s = ' % name, e))
@@ -1231,6 +1255,15 @@ class FScope:
                 if v.t == t and v.cls == cls and v.rank == 1 and
                 not v.optional and not v.pointer and (v.assign or not assign)]
 
+    def varied(self, t, depth):
+        """An expression of type t that contains a variable, so that no
+        intrinsic call is folded into a constant that might not be
+        representable."""
+        a, av = self.expr(t, depth)
+        if not av:
+            a, _ = self.leaf(t, const_ok=False)
+        return a
+
     def expr(self, t, depth):
         """A scalar expression of type 'I' or 'R': (text, has_variable)."""
         rng = self.rng
@@ -1262,7 +1295,7 @@ class FScope:
                              'maxloc(%s, 1)' if False else 'size(%s, 1)'])
             return fn % a, True
         if r < 0.82:
-            a, _ = self.expr(t, depth - 1)
+            a = self.varied(t, depth - 1)
             if t == 'I':
                 fn = rng.choice(['mod(%s, 7)', 'abs(%s)', 'max(%s, 1)',
                                  'min(%s, 100)', 'modulo(%s, 5)'])
@@ -1275,7 +1308,7 @@ class FScope:
             return fn.replace('#', b).replace('@', a), True
         if r < 0.9:
             other = 'I' if t == 'R' else 'R'
-            a, _ = self.expr(other, depth - 1)
+            a = self.varied(other, depth - 1)
             return ('real(%s, dp)' % a if t == 'R' else
                     rng.choice(['int(%s)', 'nint(%s)']) % a), True
         if r < 0.95:
@@ -1343,6 +1376,7 @@ class FScope:
         args = []
         keyword = False
         known = {'T:' + t.name for t in self.types}
+        taken = set()  # arrays already passed: no argument is passed twice
         for a in p.args:
             if a.t.startswith('T:') and a.t not in known:
                 return None
@@ -1358,6 +1392,10 @@ class FScope:
                 cs = self.refs('C16') + self.refs('C80')
                 args.append(pre + (rng.choice(cs) if cs and rng.random() < 0.5
                                    else "'%s'" % rng.choice(F95_WORDS)))
+                continue
+            if p.kind == 'ext' and a.name == 'n':
+                args.append(self.establish('A') or 'size(%s)' % (
+                    self.arrays() or ['n'])[0])
                 continue
             if a.rank == 0 and a.intent == 'in' and a.t in 'IR':
                 e, _ = self.expr(a.t, 1)
@@ -1382,11 +1420,13 @@ class FScope:
                 cls = 'A'
             cands = [v.name for v in self.vars.values()
                      if v.t == a.t and v.rank == a.rank and not v.optional
-                     and not v.pointer and (v.assign or a.intent == 'in')]
+                     and not v.pointer and (v.assign or a.intent == 'in')
+                     and v.name not in taken]
             v = rng.choice(cands) if cands and rng.random() < 0.8 else \
                 self.local(a.t, a.rank, cls)
-            if v is None:
+            if v is None or v in taken:
                 return None
+            taken.add(v)
             args.append(pre + v)
         return args
 
@@ -1425,6 +1465,8 @@ class FScope:
             if has_operator(e):
                 break
         self.emit(join(lhs + ' = ', e), ind)
+        if rng.random() < 0.08 and len(self.body[-1]) < 80:
+            self.body[-1] += '  ! ' + rng.choice(COMMENTS)
 
     def s_array(self, ind):
         rng = self.rng
@@ -1759,6 +1801,11 @@ class FScope:
     def statement(self, ind, depth, top=True):
         rng = self.rng
         r = rng.random()
+        if r < 0.25:
+            if r < 0.08:
+                self.body.append('')
+            self.body.append(' ' * ind + '! ' + rng.choice(COMMENTS))
+            r = rng.random()
         io = self.io
         if r < 0.22:
             self.s_assign(ind)

@@ -295,8 +295,8 @@ bignum bg_floor(bignum x);
 bignum bg_ceiling(bignum x);
 
 // Model functions with Fortran semantics.  bg_nearest moves toward
-// +infinity when s > 0, else toward -infinity.  bg_exponent of a zero,
-// infinity or NaN is 0.
+// +infinity when s > 0, else toward -infinity.  bg_exponent is 0 for a
+// zero and HUGE(0) for an infinity or NaN.
 bignum bg_nearest(bignum x, int s);
 bignum bg_spacing(bignum x);
 bignum bg_rrspacing(bignum x);
@@ -402,3 +402,80 @@ int zor_default_character_kind();
 int zor_extended_kind();
 int zor_quad_kind();
 int zor_pointer_integer_kind();
+
+// ---------------------------------------------------------------------------
+// Constant arithmetic (arith.cc)
+// ---------------------------------------------------------------------------
+//
+// Constants are EXPR_CONSTANT nodes (tree/tree.h) whose numbers are
+// permanent bignums owned by the node.  The operator entry points consume
+// their operands and return either a folded constant (or constant array
+// constructor) or a new EXPR_OP node holding the operands.
+//
+// An INTEGER result outside its kind gives warning 131 and keeps its exact
+// value as long as that value is below 2^(2*bit_size) in magnitude; a larger
+// one is kept as +-2^(2*bit_size), still out of range, so that chains of
+// overflowing operations stay small.
+
+struct zor_expr;
+
+// A new EXPR_CONSTANT of that type and kind at a copy of `where` (no value
+// yet).  Kind -1 asks for the type's default kind.  A null locus is the
+// internal error "zor_constant_result(): bad where".
+zor_expr *zor_constant_result(int type, int kind, const zor_locus *where);
+// An INTEGER constant from the digits of `text` (an optional leading '+'
+// is skipped) in radix 2, 8, 10 or 16; no range check.
+zor_expr *zor_convert_integer(const char *text, int kind, int radix, const zor_locus *where);
+// A REAL constant from literal text, arithmetic warnings reported at `where`.
+zor_expr *zor_convert_real(const char *text, int kind, const zor_locus *where);
+// A COMPLEX constant with copies of the values of two REAL constants of
+// that kind (neither is consumed).
+zor_expr *zor_convert_complex(zor_expr *re, zor_expr *im, int kind);
+
+// 1 when `e` is an INTEGER constant outside its kind's range (0 .. umax for
+// a typeless BOZ value), else 0.
+int zor_range_check(zor_expr *e);
+
+// Conversions of a constant to another type or kind: a new constant at the
+// source's position; the source is not consumed.  Range warnings (131) and
+// real arithmetic warnings are reported as the conversion goes.
+zor_expr *zor_int2int(zor_expr *src, int kind);
+zor_expr *zor_int2real(zor_expr *src, int kind);
+zor_expr *zor_int2complex(zor_expr *src, int kind);
+zor_expr *zor_real2int(zor_expr *src, int kind);
+zor_expr *zor_real2real(zor_expr *src, int kind);
+zor_expr *zor_real2complex(zor_expr *src, int kind);
+zor_expr *zor_complex2int(zor_expr *src, int kind);
+zor_expr *zor_complex2real(zor_expr *src, int kind);
+zor_expr *zor_complex2complex(zor_expr *src, int kind);
+zor_expr *zor_log2log(zor_expr *src, int kind);
+
+// The intrinsic operators.  Each consumes its operands (op2 may be none
+// only where the operator has one operand) and returns the folded value or
+// an operator node; none only when an operand is missing.
+zor_expr *zor_uplus(zor_expr *op1);
+zor_expr *zor_uminus(zor_expr *op1);
+zor_expr *zor_add(zor_expr *op1, zor_expr *op2);
+zor_expr *zor_subtract(zor_expr *op1, zor_expr *op2);
+zor_expr *zor_multiply(zor_expr *op1, zor_expr *op2);
+zor_expr *zor_divide(zor_expr *op1, zor_expr *op2);
+zor_expr *zor_power(zor_expr *op1, zor_expr *op2);
+zor_expr *zor_concat(zor_expr *op1, zor_expr *op2);
+zor_expr *zor_and(zor_expr *op1, zor_expr *op2);
+zor_expr *zor_or(zor_expr *op1, zor_expr *op2);
+zor_expr *zor_eqv(zor_expr *op1, zor_expr *op2);
+zor_expr *zor_neqv(zor_expr *op1, zor_expr *op2);
+zor_expr *zor_not(zor_expr *op1);
+zor_expr *zor_eq(zor_expr *op1, zor_expr *op2);
+zor_expr *zor_ne(zor_expr *op1, zor_expr *op2);
+zor_expr *zor_gt(zor_expr *op1, zor_expr *op2);
+zor_expr *zor_ge(zor_expr *op1, zor_expr *op2);
+zor_expr *zor_lt(zor_expr *op1, zor_expr *op2);
+zor_expr *zor_le(zor_expr *op1, zor_expr *op2);
+
+// Compares two CHARACTER constants over the longer length, the shorter
+// padded with blanks, characters as unsigned bytes mapped through `table`
+// (256 entries) when it is given: -1, 0 or 1.
+int zor_compare_string(zor_expr *a, zor_expr *b, const int *table);
+// True for an array constructor expression with no elements.
+bool zor_zero_size_array(zor_expr *e);

@@ -621,7 +621,7 @@ bignum bg_modulo(bignum a, bignum p) {
   bignum r = bg_mod(a, p);
   if (keep_p && is_finite_nonzero(r) && sign_of(r) != sp) return bg_add(r, pc);
   big_free(pc);
-  if (bg_real_type(r) == FF_ZERO) r = with_sign(r, sp);
+  if (bg_real_type(r) == FF_ZERO) r = with_sign(r, 1);  // a - a is +0
   return r;
 }
 

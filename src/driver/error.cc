@@ -155,10 +155,10 @@ static void show_loci(const zor_locus *l1, const zor_locus *l2) {
       int shift = m > w - 5 ? m - w + 5 : 0;
       show_line(l1->lb, shift);
       for (int i = 0; i <= m; i++) {
-        bool mark = false;
-        if (i == c1 - shift) error_char('1'), mark = true;
-        if (i == c2 - shift) error_char('2'), mark = true;
-        if (!mark) error_char(' ');
+        bool first = i == c1 - shift, second = i == c2 - shift;
+        if (first) error_char('1');
+        if (second) error_char('2');
+        if (!first && !second) error_char(' ');
       }
       error_char('\n');
       return;

@@ -168,8 +168,14 @@ zor_namespace *zor_get_namespace(zor_namespace *parent, int parent_types) {
 
 void zor_symbol_init_2() { zor_current_ns = zor_get_namespace(nullptr, 0); }
 
+// The number of nodes of the tree that point to `sym`.
+static int count_refs(zor_symtree *st, zor_symbol *sym) {
+  if (st == nullptr) return 0;
+  return (st->n.sym == sym) + count_refs(st->left, sym) + count_refs(st->right, sym);
+}
+
 // Drops one reference held by a tree of a namespace being freed.  A
-// procedure whose own formal namespace holds the only other reference gets
+// procedure whose own formal namespace holds all its other references gets
 // that namespace freed first, while a reference is still held here so the
 // symbol cannot disappear under the free.
 static void release_from_tree(zor_symbol *sym) {
@@ -180,7 +186,8 @@ static void release_from_tree(zor_symbol *sym) {
       return;
     }
   zor_namespace *f = sym->formal_ns;
-  if (sym->refs == 2 && f != nullptr && f != sym->ns && f->proc_name == sym) {
+  if (sym->refs >= 2 && f != nullptr && f != sym->ns && f->proc_name == sym &&
+      count_refs(f->sym_root, sym) == sym->refs - 1) {
     sym->formal_ns = nullptr;
     sym->refs++;
     zor_free_namespace(f);
@@ -440,6 +447,12 @@ int zor_get_ha_sym_tree(const char *name, zor_symtree **result) {
         local->n.sym->refs++;
         local->link = changed_st;
         changed_st = local;
+        *result = local;
+        if (st->ambiguous) {
+          ambiguous_symbol(name, st);
+          return 1;
+        }
+        return 0;
       }
       *result = st;
       if (st->ambiguous) {
@@ -565,6 +578,13 @@ void zor_commit_symbols() {
     zor_symbol *next = p->tlink;
     p->mark = 0;
     p->new_ = 0;
+    // A specification or value that the statement replaced has no owner
+    // left.  (Formal lists may be shared between symbols and are kept.)
+    if (zor_symbol *old = p->old_symbol) {
+      if (old->as != p->as) zor_free_array_spec(old->as);
+      if (old->cas != p->cas) zor_free_coarray_spec(old->cas);
+      if (old->value != p->value) zor_free_expr(old->value);
+    }
     zor_free(p->old_symbol);
     p->old_symbol = nullptr;
     p->tlink = nullptr;
@@ -1627,8 +1647,8 @@ match zor_match_implicit() {
     zor_error_buf saved_error;
     zor_push_error(&saved_error);
     match m = implicit_spec(0, &at_end);
+    zor_pop_error(&saved_error);
     if (m != MATCH_YES) {
-      zor_pop_error(&saved_error);
       memcpy(pending_ts, saved_ts, sizeof pending_ts);
       memcpy(pending_flag, saved_flag, sizeof pending_flag);
       bad_letter = saved_bad;

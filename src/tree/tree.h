@@ -1132,6 +1132,118 @@ void zor_free_data(zor_data *d);
 void zor_free_namelist(zor_namelist *n);
 void zor_free_iterator(zor_iterator *iter, int flag);
 
+
+// ---------------------------------------------------------------------------
+// Expression utilities (expr.cc)
+// ---------------------------------------------------------------------------
+// Building, copying, comparing and freeing expressions; temporaries; the
+// type of mixed operations; the simplification walk that folds constants
+// and substitutes named constants; the initialisation- and
+// specification-expression checks; the checks of assignments.  Every
+// walker and freeing routine accepts a missing operand.
+
+// The kind of expression being simplified; saved and restored around each
+// nested use.
+enum simp_t : int { SIMP_REGULAR = 0, SIMP_INIT = 1, SIMP_SPEC = 2 };
+extern simp_t zor_simplify_mode;
+
+// A zero-filled node with a cleared type and the next serial number.
+zor_expr *zor_get_expr();
+// A new length node on the `cl_list` of `ns` (none: the current namespace).
+zor_charlen *zor_get_charlen(zor_namespace *ns = nullptr);
+// `n` slots of the shape pool, each none; they live until zor_expr_done_1,
+// which releases the numbers stored in them.
+bignum *zor_get_shape(int n);
+// A default INTEGER constant with value i at the current position.
+zor_expr *zor_int_expr(int i);
+// A default LOGICAL constant (i nonzero: .TRUE.) at `where` (none: current).
+zor_expr *zor_logical_expr(int i, const zor_locus *where = nullptr);
+// A CHARACTER constant of `length` blanks with a new constant length node.
+zor_expr *zor_char_expr(int length, int kind, const zor_locus *where = nullptr);
+// NULL(): EXPR_NULL of type BT_UNKNOWN and rank -1.
+zor_expr *zor_null_expr(const zor_locus *where = nullptr);
+// A variable of the symbol's type; an array symbol gets its rank and a
+// whole-array reference.
+zor_expr *zor_get_variable_expr(zor_symbol *sym, const zor_locus *where);
+// A whole-array reference at `where` (none: current).
+zor_ref *zor_full_ref(const zor_locus *where = nullptr);
+// LEN(arg), a default INTEGER reference of rank 0 at the argument's position.
+zor_expr *zor_len_expr(zor_expr *arg);
+// A call of `sym` with the argument expressions that follow, ended by a
+// null pointer; rank -1.
+zor_expr *zor_build_funcall(zor_symbol *sym, ...);
+// Temporaries "SC%d" (see zor_get_temporary above): default INTEGER, and
+// INTEGER of kind 4.
+zor_symbol *zor_get_temporary_int();
+zor_symbol *zor_get_array_int();
+
+// Deep copy (none for none) with a new serial number; the shape, interned
+// names and table entries are shared.
+zor_expr *zor_copy_expr(zor_expr *e);
+zor_ref *zor_copy_ref(zor_ref *r);
+// Frees the contents of `e`, leaving the node all zero.
+void zor_free_expr0(zor_expr *e);
+// Frees the destination's contents, moves the source's contents into it and
+// frees the source node.
+void zor_replace_expr(zor_expr *dest, zor_expr *src);
+zor_actual_arglist *zor_copy_actual_arglist(zor_actual_arglist *a);
+// Same symbols and positions.
+zor_formal_arglist *zor_copy_formal_arglist(zor_formal_arglist *f);
+
+// None with *result set, or the message to report: "Constant expression
+// required at %C", "Integer expression required at %C", "Integer value too
+// large in expression at %C".
+const char *zor_extract_int(zor_expr *e, int *result);
+// Whether `e` is constant (none is).
+bool zor_is_constant_expr(zor_expr *e);
+// A variable whose array section has a vector subscript.
+bool zor_vector_subscripts(zor_expr *e);
+// A variable with a coarray reference.
+bool zor_coindexed_expr(zor_expr *e);
+int zor_kind_max(zor_expr *a, zor_expr *b);
+bool zor_numeric_ts(const zor_typespec *ts);
+// Comparison of INTEGER constants; CMP_UNKNOWN unless both are constants.
+comparison zor_compare_expr(zor_expr *a, zor_expr *b);
+comparison zor_compare_expr_int(zor_expr *a, int i);
+// The intrinsic-module type C_PTR or C_FUNPTR.
+bool zor_c_ptr(const zor_typespec *ts);
+// The result type of a mixed two-operand operation on the types of a, b.
+void zor_binary_result_type(const zor_typespec *a, const zor_typespec *b,
+                            zor_typespec *result);
+// Brings the operands of a two-operand operator node to their common type
+// (inserting or folding conversions) and types the node.
+void zor_type_convert_binary(zor_expr *e);
+
+// The simplification walk: folds operators, intrinsic references,
+// substrings and constructors, and replaces named constants by their
+// values.  FAILURE after reporting; none is SUCCESS.
+zor_try zor_simplify_expr(zor_expr *e);
+// Resolves, then simplifies in SIMP_INIT mode.
+zor_try zor_simplify_init_expr(zor_expr *e);
+zor_try zor_simplify_spec_expr(zor_expr *e);
+
+// "Expression at %C is not an initialization expression" and the rules'
+// messages; FAILURE after reporting.
+zor_try zor_check_init_expr(zor_expr *e);
+// An expression that must be an initialisation expression; on failure the
+// expression is freed and the result is MATCH_ERROR.
+match zor_match_init_expr(zor_expr **result);
+// A scalar INTEGER specification expression (none is accepted), converted
+// to the default INTEGER kind.
+zor_try zor_specification_expr(zor_expr *e);
+// The bounds and value of a named constant.
+zor_try zor_check_parameter(zor_symbol *sym);
+// An assignment `target = value`; the value may be converted in place.
+zor_try zor_check_assign(zor_expr *target, zor_expr *value);
+zor_try zor_check_pointer_assign(zor_expr *pointer, zor_expr *target);
+// The initial value of a symbol: pointer assignment for a POINTER,
+// assignment otherwise.
+zor_try zor_check_assign_symbol(zor_symbol *sym, zor_expr *value);
+// A BOZ constant (a typeless INTEGER constant) reinterpreted as a value of
+// type `ts`: a new constant, or none when `e` is no BOZ constant.  `e` is
+// not consumed.
+zor_expr *zor_assign_boz(const zor_typespec *ts, zor_expr *e);
+
 #endif  // ZOR_TREE_H
 
 // Needed by parse; the owner may move this.
@@ -1141,3 +1253,21 @@ zor_expr *zor_int_expr(int i);
 // None with the value stored, or the message to report when the expression
 // is not an INTEGER constant that fits a host int.
 const char *zor_extract_int(zor_expr *e, int *result);
+
+// Needed by expression utilities; the owner may move this.
+#ifdef ZOR_TREE_H
+#ifndef ZOR_TREE_ARRAY_FOR_EXPR
+#define ZOR_TREE_ARRAY_FOR_EXPR
+zor_constructor *zor_copy_constructor(zor_constructor *c);
+zor_try zor_expand_constructor(zor_expr *e);
+bool zor_expanded_ac(zor_expr *e);
+bool zor_constant_constructor(zor_expr *e);
+zor_expr *zor_get_array_element(zor_expr *array, int n);
+zor_try zor_check_conformance(const char *operation, zor_expr *a, zor_expr *b);
+zor_try zor_check_iter_variable(zor_expr *e);
+zor_try zor_simplify_iterator_var(zor_expr *e);
+zor_try zor_check_constructor(zor_expr *e, zor_try (*check)(zor_expr *));
+zor_try zor_check_constructor_type(zor_expr *e);
+bignum zor_array_size(zor_expr *e);
+#endif
+#endif

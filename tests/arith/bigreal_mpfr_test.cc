@@ -120,7 +120,7 @@ class RealsVsMpfr : public ::testing::Test {
   int baseline = 0;
   void SetUp() override {
     big_initialize();
-    big_set_check_level(1);
+    big_set_check_level(3);
     zor_kinds_init();
     baseline = big_active_count();
     bg_init();

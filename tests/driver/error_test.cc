@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driver/driver.h"
+#include "parse/parse.h"
 #include "source/source.h"
 
 namespace {
@@ -231,6 +232,19 @@ TEST_F(Diagnostics, IncludeChain) {
             "x\n"
             "1\n"
             "Error: Bad (1)\n");
+}
+
+TEST_F(Diagnostics, SyntaxErrorNamesTheStatement) {
+  zor_file *f = make_file("s.f90");
+  zor_linebuf *lb = make_line(f, 4, "go to (");
+  zor_locus saved = zor_current_locus;
+  zor_current_locus = at(lb, 6);
+  CaptureStderr();
+  zor_syntax_error(ST_GOTO);
+  zor_current_locus = saved;
+  EXPECT_EQ(GetCapturedStderr(),
+            "In file s.f90:4\n\ngo to (\n      1\n"
+            "Error: Syntax error in GOTO statement at (1)\n");
 }
 
 TEST_F(Diagnostics, NoPositionMeansNoDisplay) {

@@ -136,7 +136,7 @@ class UndoTest : public SymbolTest {
         }
         break;
       case 15:
-        if (untouched(s, &zor_symbol::formal)) {
+        if (s->formal == nullptr && untouched(s, &zor_symbol::formal)) {
           auto *f = static_cast<zor_formal_arglist *>(zor_getmem(sizeof(zor_formal_arglist)));
           f->sym = fetch();
           s->formal = f;
