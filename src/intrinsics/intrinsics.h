@@ -71,3 +71,11 @@ struct zor_intrinsic_sym {
   zor_isym_id id;
 };
 static_assert(std::is_trivially_copyable_v<zor_intrinsic_sym>);
+
+// Needed by expression utilities; the owner may move this.
+// The function entry of that name (or the conversion entry), else none.
+zor_intrinsic_sym *zor_find_function(const char *name);
+// Resolves (and folds) an intrinsic function reference.
+match zor_intrinsic_func_interface(zor_expr *e, int error_flag);
+// Converts `e` in place to the type and kind of `ts`.
+zor_try zor_convert_type(zor_expr *e, zor_typespec *ts, int fatal);

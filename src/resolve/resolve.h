@@ -49,3 +49,20 @@ void zor_scalarize(zor_namespace *ns);
 // Needed by output; the owner may move this.
 // The shared length node of a length not known at compile time.
 extern zor_charlen *zor_unknown_charlen;
+
+// Needed by expression utilities; the owner may move this.
+// Resolves an expression (none is SUCCESS) and folds it unless
+// zor_simplify_mode is set.
+zor_try zor_resolve_expr(zor_expr *e);
+// Checks an array reference against the array specification it applies to.
+zor_try zor_resolve_array_ref(zor_array_ref *ar, zor_array_spec *as, zor_locus *where);
+// Gives NULL() its type and rank: from its MOLD argument, else `ts`, `rank`.
+zor_try zor_resolve_null(zor_expr *e, zor_typespec *ts, int rank);
+// A procedure (none: the current scope's) that is PURE or ELEMENTAL.
+bool zor_pure(zor_symbol *sym);
+// A variable that a pure procedure may not define.
+bool zor_impure_variable(zor_symbol *sym);
+// The global references recorded for an actual argument list follow its
+// copies and go away before it is freed.
+void zor_copy_global_ref(zor_actual_arglist *from, zor_actual_arglist *to);
+void zor_delete_global_ref(zor_actual_arglist *a);

@@ -1465,16 +1465,15 @@ bool zor_local_symbol(zor_symbol *sym) {
   return false;
 }
 
+// Names are at most 63 characters, so "'module:name'" fits with room to
+// spare; snprintf bounds it whatever reaches here.
 const char *zor_symbol_name(zor_symbol *sym) {
-  static std::string buffer;
-  buffer = "'";
-  if (sym->module != nullptr) {
-    buffer += sym->module;
-    buffer += ':';
-  }
-  buffer += sym->name;
-  buffer += '\'';
-  return buffer.c_str();
+  static char buffer[2 * 64 + 8];
+  if (sym->module != nullptr)
+    snprintf(buffer, sizeof buffer, "'%.63s:%.63s'", sym->module, sym->name);
+  else
+    snprintf(buffer, sizeof buffer, "'%.63s'", sym->name);
+  return buffer;
 }
 
 bool zor_iterator_variable(zor_symbol *sym) {
