@@ -6,8 +6,8 @@
     gen.py small COUNT -d DIR [--seed S]      COUNT files of one small unit each
 
 The output depends only on the arguments: the same seed gives the same bytes.
-A big file holds exactly LINES lines (the last few may be comment lines that
-pad it to size).  Small files alternate between fixed form (.f) and free form
+A big file of a thousand lines or more holds exactly LINES lines (the last few
+may be comment lines that pad it to size).  Small files alternate between fixed form (.f) and free form
 (.f90), each holding a single program unit that needs no other file.
 
 The fixed-form code is FORTRAN 77 as it is found in old libraries: labelled DO
@@ -22,9 +22,9 @@ external I/O.
 
 Every expression is built from typed pieces so that the result passes a full
 syntax and semantic check: calls match the procedure that is called, no
-constant subexpression can overflow or divide by zero, array operands of an
-array expression always have the same (run-time) shape, and jumps only land on
-statements outside any block.
+constant subexpression can overflow or divide by zero, the operands of an
+array expression have the same shape as far as a compiler can tell, and no
+jump enters a block.
 """
 
 import argparse
@@ -884,7 +884,7 @@ class F77File:
                                     for k, a in enumerate(args)])
 
     # -- units --------------------------------------------------------------
-    def unit(self, kind, size, register=True):
+    def unit(self, kind, size):
         """Write one unit of about size lines; returns its lines."""
         rng = self.rng
         self.count += 1
@@ -945,9 +945,9 @@ class F77File:
             u.stmt('STOP')
         else:
             u.stmt('RETURN')
-        if register and kind == 'sub':
+        if kind == 'sub':
             self.subs.append((name, kinds))
-        elif register and kind == 'func':
+        elif kind == 'func':
             self.funcs.append((name, ftype, kinds))
         return comments + head + u.decl + u.body + u.formats + ['      END']
 
@@ -1967,8 +1967,6 @@ class F95File:
             s.add(FVar('res', 'R', 1, 'A'))
         elif p.kind != 'sub' and p.kind != 'ext':
             s.add(FVar('res', p.rtype))
-        if p.kind == 'ext' and not pure:
-            pass
         for a in p.args:
             if a.optional:
                 loc = s.local('R')
@@ -1993,12 +1991,8 @@ class F95File:
                 s.emit('res = ' + s.cond(), ind)
             else:
                 s.emit(join('res = ', s.expr(p.rtype, 2)[0]), ind)
-        out = []
-        for d in s.decls:
-            out += [' ' * ind + x for x in [d]]
-        out += [' ' * ind + x for x in s.pre] + s.body + \
+        return [' ' * ind + x for x in s.decls + s.pre] + s.body + \
             [' ' * ind + x for x in s.post]
-        return out
 
     def proc_lines(self, p, ind, procs, types, module_vars, size,
                    dims=assumed, prelude=()):
@@ -2146,11 +2140,10 @@ class F95File:
         lines.append('contains')
         done = []
         for p in mine:
-            pbody = p
             if p.name.startswith(str(generic)):
                 lines += self.generic_body(p)
             else:
-                lines += self.proc_lines(pbody, 2, procs + done, types +
+                lines += self.proc_lines(p, 2, procs + done, types +
                                          mytypes, mvars,
                                          rng.randint(8, max(10, min(
                                              45, size // n))))
@@ -2214,7 +2207,6 @@ class F95File:
         ext = self.externals[-3:]
         if ext:
             lines += self.interface_block(ext, 2)
-        p = FProc('bench_main', 'main', [])
         s = FScope(self, rng)
         s.procs = procs + ext
         s.types = types
@@ -2234,7 +2226,6 @@ class F95File:
             s.body + ['  ' + x for x in s.post]
         lines.append("  write(out_unit, '(a)') 'done'")
         lines.append('end program bench_main')
-        del p
         return lines
 
 
