@@ -6,7 +6,7 @@
     gen.py small COUNT -d DIR [--seed S]      COUNT files of one small unit each
 
 The output depends only on the arguments: the same seed gives the same bytes.
-A big file of a thousand lines or more holds exactly LINES lines (the last few
+A file of a few hundred lines or more holds exactly LINES lines (the last few
 may be comment lines that pad it to size).  Small files alternate between fixed form (.f) and free form
 (.f90), each holding a single program unit that needs no other file.
 
@@ -970,6 +970,17 @@ class F77File:
         return lines
 
 
+def closing(room, make_main):
+    """The main program, made to fill most of the room that is left."""
+    size = room - 15
+    for _ in range(4):
+        main = make_main(max(10, size))
+        if len(main) <= room:
+            break
+        size -= len(main) - room + 20
+    return main
+
+
 def gen_fixed(lines, seed):
     rng = random.Random(seed)
     f = F77File(rng)
@@ -978,8 +989,7 @@ def gen_fixed(lines, seed):
     while len(out) < lines - 250:
         kind = rng.choice(['sub', 'sub', 'sub', 'func'])
         out += f.unit(kind, rng.randint(25, 110))
-    out += f.unit('main', max(10, min(60, lines - len(out) - 60)))
-    return out
+    return out + closing(lines - len(out), lambda n: f.unit('main', n))
 
 
 # ---------------------------------------------------------------------------
@@ -2245,8 +2255,7 @@ def gen_free(lines, seed):
             out += f.external(rng.randint(10, 40))
         else:
             out += f.module(min(rng.randint(60, 300), lines - len(out) - 600))
-    out += f.main(max(10, min(60, lines - len(out) - 60)))
-    return out
+    return out + closing(lines - len(out), f.main)
 
 
 def gen_small(count, directory, seed):
@@ -2278,9 +2287,14 @@ def gen_small(count, directory, seed):
 # Output
 # ---------------------------------------------------------------------------
 
-def pad(lines, total, comment):
+def pad(lines, total, mark):
+    """Fill up to total lines with a closing block of comment lines."""
+    k = 0
     while len(lines) < total:
-        lines.append(comment)
+        text = COMMENTS[k % len(COMMENTS)]
+        lines.append(mark + '     ' + (text.upper() if mark == 'C' else text)
+                     if k % 4 else mark)
+        k += 1
     return lines
 
 

@@ -12,6 +12,7 @@
 
 #include "arith/arith.h"
 
+#include <cstring>
 #include <string>
 
 #include "tree/tree.h"
@@ -831,7 +832,7 @@ static zor_expr *eval_intrinsic(zor_intrinsic_op op, fold_fn f, zor_expr *op1, z
           zor_expr *sum = zor_add(l1, l2);
           if (sum != nullptr) {
             sum->where = op1->where;
-            zor_simplify_expr(sum);
+            (void)zor_simplify_expr(sum);
           }
           node->ts.cl = zor_get_charlen();
           node->ts.cl->length = sum;
@@ -907,9 +908,6 @@ static zor_expr *eval_intrinsic(zor_intrinsic_op op, fold_fn f, zor_expr *op1, z
 
   if (fold && foldable_operand(op1) && foldable_operand(op2)) {
     zor_expr *r = fold_any(f, op1, op2);
-    if (r->type == EXPR_CONSTANT && op == INTRINSIC_CONCAT && node->ts.cl != nullptr) {
-      // The folded string carries its own constant length.
-    }
     zor_free_expr(node);
     return r;
   }

@@ -4,8 +4,7 @@
 // iterators) and zor_match, the small pattern language in which most
 // statement forms are written.  Every matcher either consumes its construct
 // (MATCH_YES), leaves the position exactly where it was (MATCH_NO), or
-// leaves a pending error (MATCH_ERROR).  The executable statements that
-// share this file follow at the end.
+// leaves a pending error (MATCH_ERROR).
 
 #include "parse/parse.h"
 
@@ -429,72 +428,3 @@ cleanup:
   zor_current_locus = start;
   return MATCH_ERROR;
 }
-
-// ---------------------------------------------------------------------------
-// Executable statements
-// ---------------------------------------------------------------------------
-
-// CONTINUE
-match zor_match_continue() {
-  if (zor_match_eos() != MATCH_YES) {
-    zor_syntax_error(ST_CONTINUE);
-    return MATCH_ERROR;
-  }
-  new_st.type = EXEC_CONTINUE;
-  return MATCH_YES;
-}
-
-// PROGRAM name
-match zor_match_program() {
-  if (zor_match_space() != MATCH_YES) goto invalid;
-  {
-    zor_symbol *sym;
-    match m = zor_match("%s%t", &sym);
-    if (m == MATCH_NO) goto invalid;
-    if (m == MATCH_ERROR) return m;
-    if (zor_add_flavor(&sym->attr, FL_PROGRAM, sym->name, nullptr) == FAILURE)
-      return MATCH_ERROR;
-    zor_new_block = sym;
-    zor_current_ns->unit_name = sym->name;
-    return MATCH_YES;
-  }
-invalid:
-  zor_error("Invalid form of PROGRAM statement at %C");
-  return MATCH_ERROR;
-}
-
-// Statement matchers whose statements are not recognised yet.
-match zor_match_assignment() { return MATCH_NO; }
-match zor_match_pointer_assignment() { return MATCH_NO; }
-match zor_match_if(zor_statement *) { return MATCH_NO; }
-match zor_match_else() { return MATCH_NO; }
-match zor_match_elseif() { return MATCH_NO; }
-match zor_match_elsewhere() { return MATCH_NO; }
-match zor_match_where(zor_statement *) { return MATCH_NO; }
-match zor_match_forall(zor_statement *) { return MATCH_NO; }
-match zor_match_do() { return MATCH_NO; }
-match zor_match_critical() { return MATCH_NO; }
-match zor_match_all_stop() { return MATCH_NO; }
-match zor_match_allocate() { return MATCH_NO; }
-match zor_match_assign() { return MATCH_NO; }
-match zor_match_call() { return MATCH_NO; }
-match zor_match_common() { return MATCH_NO; }
-match zor_match_cycle() { return MATCH_NO; }
-match zor_match_deallocate() { return MATCH_NO; }
-match zor_match_data() { return MATCH_NO; }
-match zor_match_exit() { return MATCH_NO; }
-match zor_match_enum() { return MATCH_NO; }
-match zor_match_enumerator() { return MATCH_NO; }
-match zor_match_equivalence() { return MATCH_NO; }
-match zor_match_goto() { return MATCH_NO; }
-match zor_match_import() { return MATCH_NO; }
-match zor_match_module() { return MATCH_NO; }
-match zor_match_block_data() { return MATCH_NO; }
-match zor_match_nullify() { return MATCH_NO; }
-match zor_match_namelist() { return MATCH_NO; }
-match zor_match_pause() { return MATCH_NO; }
-match zor_match_return() { return MATCH_NO; }
-match zor_match_stop() { return MATCH_NO; }
-match zor_match_sync_all() { return MATCH_NO; }
-match zor_match_sync_images() { return MATCH_NO; }
-match zor_match_sync_memory() { return MATCH_NO; }

@@ -231,17 +231,65 @@ const char *zor_op2string(zor_intrinsic_op op);
 match zor_match_iterator(zor_iterator *iter);
 
 // ---------------------------------------------------------------------------
-// Primaries and expressions (primary.cc, matchexp.cc)
+// Expressions: primaries and operators (primary.cc, matchexp.cc)
 // ---------------------------------------------------------------------------
 
-// A complete expression.
-match zor_match_expr(zor_expr **result);
+// Expressions nest (through parentheses, arguments, subscripts and
+// constructors) at most this deep: the fatal error "Expression nested more
+// than %d deep at %C".
+constexpr int ZOR_MAX_EXPR_DEPTH = 256;
+// One expression holds at most this many operator nodes that could not be
+// folded: the fatal error "Expression at %L has more than %d operators".
+// Both limits keep the recursive walks over a tree within the stack.
+constexpr int ZOR_MAX_EXPR_OPERATORS = 10000;
+// Brackets one level of nesting; the outermost level restarts the operator
+// count.
+void zor_enter_expr();
+void zor_leave_expr();
 
+// A complete expression: the precedence levels from defined binary
+// operators down to primaries, intrinsic operators built (and folded) by
+// the constant arithmetic.  MATCH_NO when no expression starts here.
+match zor_match_expr(zor_expr **result);
+// " . name ." checked as a defined-operator name into `result` (a buffer of
+// ZOR_MAX_SYMBOL_LEN + 1).  .true. and .false. are MATCH_NO unless
+// `error_flag` is set; reserved names and names with other characters than
+// letters are MATCH_ERROR.
+match zor_match_defined_op_name(char *result, int error_flag);
+
+// Any literal constant; with `signflag` a leading sign belongs to an integer
+// or real literal.
+match zor_match_literal_constant(zor_expr **result, int signflag);
+// A name with its suffixes, as a value: variable, function reference or
+// structure constructor, classified from what the symbol table knows.
+match zor_match_rvalue(zor_expr **result);
 // A variable designator.  paren_flag: a parenthesis may follow even when the
 // symbol is not yet an array or character; local_flag: the name is looked up
 // in the current scope only; param_flag: a named constant is accepted.
 match zor_match_variable(zor_expr **result, int paren_flag, int local_flag,
                          int param_flag);
+// The suffixes of `sym`, already read as a procedure-pointer designator:
+// the call's arguments.
+match zor_match_call_expr(zor_symbol *sym, zor_expr **result);
+// ( actual-argument-list ); sub_flag (a CALL): no "(" is an empty list and
+// "*label" an alternate return; st_flag: keywords are refused.  On error
+// the list is freed and the position restored.
+match zor_match_actual_arglist(int sub_flag, int st_flag, zor_actual_arglist **result);
+// The parenthesised part of a constructor of derived type `sym`; MATCH_NO
+// for a type without components.
+match zor_match_structure_constructor(zor_symbol *sym, zor_expr **result);
+// One character of a character literal delimited by `delimiter` (a doubled
+// delimiter and backslash escapes read as one); -1 at the closing
+// delimiter, -2 at an end of line.
+int zor_next_string_char(int delimiter);
+// Appends a reference of `type` at `where` (none: the current position) to
+// the end of the chain of `e`.
+zor_ref *zor_extend_ref(zor_expr *e, ref_type type, const zor_locus *where = nullptr);
+// Whether `e` designates a pointer, may be a pointer target, designates an
+// allocatable object.
+bool zor_pointer_expr(zor_expr *e);
+bool zor_target_expr(zor_expr *e);
+bool zor_allocatable_expr(zor_expr *e);
 
 // ---------------------------------------------------------------------------
 // Statement matchers, called after the statement's keyword (match.cc,
@@ -347,3 +395,49 @@ void zor_free_io_record(zor_code *c);
 // Needed by expression utilities; the owner may move this.
 // Whether the expression designates a pointer.
 bool zor_pointer_expr(zor_expr *e);
+
+// ---------------------------------------------------------------------------
+// Executable statements (exec.cc)
+// ---------------------------------------------------------------------------
+// The statement matchers themselves are declared with the others above.
+
+// Frees a chain of FORALL iterators with their expressions.
+void zor_free_forall_iterator(zor_forall_iterator *iter);
+
+// A new zeroed ALLOCATE object record; zor_free_alloc_list frees a chain of
+// them with their expressions.
+zor_alloc *zor_get_alloc();
+void zor_free_alloc_list(zor_alloc *p);
+
+// The common block `name` (interned) of `ns` (none: the current scope), or
+// none when the scope has no such block.
+common_head *zor_find_common(const char *name, zor_namespace *ns);
+
+// The common block `name` (interned) of the current scope, created empty at
+// `where` (none: the current position) when absent.
+common_head *zor_get_common(const char *name, const zor_locus *where);
+
+// ---------------------------------------------------------------------------
+// I/O and FORMAT (io.cc, format.cc)
+// ---------------------------------------------------------------------------
+
+// The list-directed format "*": value -1, no text.  Set up by zor_io_init;
+// shared by every statement that uses it and never freed.
+extern zor_st_label zor_format_asterisk;
+
+// Free an input/output record with its expressions (not its labels).
+void zor_free_open(zor_open *open);
+void zor_free_close(zor_close *close);
+void zor_free_filepos(zor_filepos *fp);
+void zor_free_dt(zor_dt *dt);
+void zor_free_inquire(zor_inquire *inquire);
+void zor_free_flush(zor_flush *flush);
+void zor_free_wait(zor_wait *wait);
+
+// Checks the character constant `e` used as the format of a data transfer
+// statement: a faulty format is warning 100 "%s in format string at %L" at
+// the place where the check stopped, and FAILURE.  When `has_data_item` is
+// set and no data edit descriptor was seen, warning 162 "No data
+// descriptors seen in format string at %L".  `is_input`: the statement
+// reads (a zero width is then not allowed).
+zor_try zor_check_format_string(zor_expr *e, int is_input, int has_data_item);

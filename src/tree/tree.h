@@ -1244,6 +1244,104 @@ zor_try zor_check_assign_symbol(zor_symbol *sym, zor_expr *value);
 // not consumed.
 zor_expr *zor_assign_boz(const zor_typespec *ts, zor_expr *e);
 
+// ---------------------------------------------------------------------------
+// Arrays (array.cc)
+// ---------------------------------------------------------------------------
+// Specifications, references, constructors and their expansion, element
+// extraction, sizes and conformance.  Sizes are bignums owned by the
+// caller; none means not known at compile time.
+
+// The most elements (plus implied-DO trips) one expansion of a constructor
+// may produce; a larger constructor stays unexpanded, which is an error
+// only where a constant is required.
+constexpr long ZOR_MAX_EXPANSION = 1L << 24;
+
+// ( dimension-list ), stored in *result (none on MATCH_NO).  Bad forms are
+// reported ("Bad array specification for an explicitly shaped array at %C"
+// and the other kinds); MATCH_ERROR after a failed simplification still
+// hands the specification back.
+match zor_match_array_spec(zor_array_spec **result);
+// [ codimension-list ], stored in *result (none on MATCH_NO).
+match zor_match_coarray_spec(zor_coarray_spec **result);
+zor_array_spec *zor_copy_array_spec(zor_array_spec *as);
+zor_coarray_spec *zor_copy_coarray_spec(zor_coarray_spec *cas);
+// Adds DIMENSION to `sym` and stores `as` (nothing for none); FAILURE after
+// the attribute conflict is reported.
+zor_try zor_set_array_spec(zor_symbol *sym, zor_array_spec *as, zor_locus *where);
+// 1 when both are none, or of equal rank and kind with equal constant
+// bounds for explicit shape; else 0.
+int zor_compare_array_spec(zor_array_spec *a, zor_array_spec *b);
+// Whether every bound is constant; with `report`, "Array bound at %L must
+// be constant" for the first that is not.
+int zor_constant_array_spec(zor_array_spec *as, int report);
+// Each bound simplified as an initialisation expression.
+zor_try zor_simplify_array_spec(zor_array_spec *as);
+
+// A parenthesised subscript list into `ar` (no "(": a whole-array
+// reference); with `init`, each subscript must be an initialisation
+// expression.  The subscript kinds are guessed from their forms and the
+// reference kind follows (section, unknown or element).
+match zor_match_array_ref(zor_array_ref *ar, int init);
+// [ cosubscript-list ] into `car`; MATCH_NO without "[".
+match zor_match_coarray_ref(zor_coarray_ref *car);
+// Frees the subscripts and the record.
+void zor_free_array_ref(zor_array_ref *ar);
+// The first whole-array or section reference of variable `e` and the
+// specification it applies to.
+void zor_find_array_ref(zor_expr *e, zor_array_ref **ar, zor_array_spec **as);
+
+// (/ ... /) or [ ... ], with an optional "type-spec ::" and implied DOs.
+match zor_match_array_constructor(zor_expr **result);
+// An empty rank-1 EXPR_ARRAY of type `ts` (none: untyped) at `where`.
+zor_expr *zor_start_constructor(const zor_typespec *ts, const zor_locus *where);
+// Appends `element`; one of another type or kind than a typed array is the
+// internal error "zor_append_constructor(): New node has wrong kind".
+void zor_append_constructor(zor_expr *array, zor_expr *element);
+zor_constructor *zor_copy_constructor(zor_constructor *c);
+void zor_free_constructor(zor_constructor *c);
+
+// Applies `check` to every element, the implied-DO variables enclosing it
+// counting as constants (zor_check_iter_variable).
+zor_try zor_check_constructor(zor_expr *e, zor_try (*check)(zor_expr *));
+// Converts every element to the constructor's type when it has one, else
+// requires one type and kind (and one CHARACTER length) for all elements,
+// which an untyped constructor then takes.
+zor_try zor_check_constructor_type(zor_expr *e);
+// SUCCESS when `e` names the variable of an implied DO being expanded or
+// enclosing the element being checked.
+zor_try zor_check_iter_variable(zor_expr *e);
+// Replaces a variable of an implied DO being expanded by its current value.
+zor_try zor_simplify_iterator_var(zor_expr *e);
+
+// Runs `fn` (with `arg`) on every scalar element that constructor element
+// `c`, an implied DO, produces; `fn` owns the element it is given.
+zor_try zor_expand_iterator(zor_constructor *c, zor_try (*fn)(zor_expr *, void *), void *arg);
+// Replaces the elements of `e` by the flat list of its simplified scalar
+// elements; FAILURE leaves `e` unchanged (a constructor beyond
+// ZOR_MAX_EXPANSION is then reported in SIMP_INIT mode).
+zor_try zor_expand_constructor(zor_expr *e);
+// Whether every implied DO of `e` can be evaluated.
+zor_try zor_expand_data_constructor(zor_expr *e);
+// No element at any depth has an implied DO.
+bool zor_expanded_ac(zor_expr *e);
+bool zor_constant_constructor(zor_expr *e);
+// A copy of element `n` (from 0, array element order) of an array
+// constructor or of a named constant's constructor value; none when there
+// is no such element.  Flat constructors are indexed in constant time.
+zor_expr *zor_get_array_element(zor_expr *array, int n);
+
+bignum zor_spec_dimen_size(zor_array_spec *as, int d);
+bignum zor_array_spec_size(zor_array_spec *as);
+bignum zor_array_size(zor_expr *e);
+bignum zor_array_dimen_size(zor_expr *e, int d);
+// The extents of a whole-array or section reference on an explicit-shape
+// specification into `shape`, their number into *rank; FAILURE when one is
+// unknown (nothing is then left in `shape`).
+zor_try zor_array_ref_shape(zor_array_ref *ar, zor_array_spec *as, bignum *shape, int *rank);
+// Whether the two operands of `operation` conform; reports "Incompatible
+// ranks in %s at %L" and the shape and size mismatches.
+zor_try zor_check_conformance(const char *operation, zor_expr *a, zor_expr *b);
+
 #endif  // ZOR_TREE_H
 
 // Needed by parse; the owner may move this.

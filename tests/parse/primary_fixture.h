@@ -1,0 +1,129 @@
+// A fixture for the expression and array matchers: each test loads a small
+// source through the real line store and character reader, inside a
+// PROGRAM state with a fresh namespace, and reads the pending message that
+// a failed match leaves.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "arith/arith.h"
+#include "parse/parse.h"
+
+class ExprTest : public ::testing::Test {
+ protected:
+  zor_state_data bottom{}, unit{};
+
+  static void SetUpTestSuite() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    big_initialize();
+    bg_init();
+    zor_arith_init_1();
+  }
+
+  void TearDown() override { release(); }
+
+  void release() {
+    if (zor_current_ns != nullptr) {
+      zor_undo_symbols();
+      zor_free_namespace(zor_current_ns);
+    }
+    zor_current_ns = nullptr;
+    zor_state_stack = nullptr;
+    zor_scanner_done_1();
+  }
+
+  // Loads `text` (a newline is added) as the source file `name`, with the
+  // options set by `options` applied first.
+  template <typename F>
+  void load(const std::string &text, F options, const char *name = "expr_test.f90") {
+    release();
+    static std::string path;
+    path = std::string(testing::TempDir()) + name;
+    FILE *f = fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs((text + "\n").c_str(), f);
+    fclose(f);
+    zor_init_options();
+    options();
+    zor_source_file = path.c_str();
+    zor_scanner_init_1();
+    zor_error_init_1();
+    ASSERT_EQ(zor_new_file(), SUCCESS);
+    zor_symbol_init_2();
+    bottom = {};
+    bottom.state = COMP_NONE;
+    zor_state_stack = &bottom;
+    zor_push_state(&unit, COMP_PROGRAM, nullptr);
+    zor_buffer_error(1);
+  }
+  void load(const std::string &text) {
+    load(text, [] {});
+  }
+
+  // The text of the pending error ("" when none), which is then cleared.
+  std::string pending() {
+    zor_error_buf buf;
+    zor_push_error(&buf);
+    if (!buf.flag) return "";
+    std::string all = buf.message;
+    size_t p = all.find("Error: ");
+    if (p == std::string::npos) return all;
+    size_t end = all.find('\n', p);
+    return all.substr(p + 7, end == std::string::npos ? std::string::npos : end - p - 7);
+  }
+
+  // The text left on the current line.
+  std::string rest() {
+    std::string s;
+    for (int c = zor_next_char(); c != '\n'; c = zor_next_char()) s += static_cast<char>(c);
+    return s;
+  }
+
+  // Loads `text` and matches one expression; the tree is owned by the test
+  // (freed by `done`).
+  zor_expr *expr(const std::string &text) {
+    load(text);
+    zor_expr *e = nullptr;
+    EXPECT_EQ(zor_match_expr(&e), MATCH_YES) << text << ": " << pending();
+    return e;
+  }
+
+  // Matches `text` expecting MATCH_ERROR and returns the message.
+  std::string expr_error(const std::string &text) {
+    load(text);
+    zor_expr *e = nullptr;
+    match m = zor_match_expr(&e);
+    EXPECT_EQ(m, MATCH_ERROR) << text;
+    if (m == MATCH_YES) zor_free_expr(e);
+    return pending();
+  }
+
+  // The decimal value of an INTEGER constant.
+  static std::string int_value(const zor_expr *e) {
+    if (e == nullptr || e->type != EXPR_CONSTANT || e->ts.type != BT_INTEGER) return "<not int>";
+    return bi_to_string(big_copy(e->value.integer));
+  }
+
+  // Whether REAL constant `e` holds the value of the decimal `text` in its kind.
+  static bool real_equals(const zor_expr *e, const char *text) {
+    if (e == nullptr || e->type != EXPR_CONSTANT || e->ts.type != BT_REAL) return false;
+    bignum want = bg_from_string(text, zor_get_ff(e->ts.kind));
+    return bg_compare_eq(big_copy(e->value.real), want) != 0;
+  }
+
+  // The values of a flat INTEGER constructor, comma separated.
+  static std::string elements(const zor_expr *e) {
+    if (e == nullptr || e->type != EXPR_ARRAY) return "<not array>";
+    std::string s;
+    for (zor_constructor *c = e->value.constructor.c; c != nullptr; c = c->next) {
+      if (!s.empty()) s += ",";
+      s += c->iterator != nullptr ? "<iter>" : int_value(c->expr);
+    }
+    return s;
+  }
+};
