@@ -1301,8 +1301,7 @@ class FScope:
                                  'sqrt(sum(%s**2))'])
                 return fn.replace('%s', a, 1).replace('%s', rng.choice(arrs)), \
                     True
-            fn = rng.choice(['size(%s)', 'count(%s > 0.0_dp)',
-                             'maxloc(%s, 1)' if False else 'size(%s, 1)'])
+            fn = rng.choice(['size(%s)', 'count(%s > 0.0_dp)', 'size(%s, 1)'])
             return fn % a, True
         if r < 0.82:
             a = self.varied(t, depth - 1)
@@ -1425,9 +1424,7 @@ class FScope:
                     return None
                 args.append(pre + v)
                 continue
-            cls = {'R': 'A', }.get(a.t, 'CA') if a.rank == 1 else 'M'
-            if p.kind == 'ext' and a.rank == 1 and a.t == 'R':
-                cls = 'A'
+            cls = 'M' if a.rank == 2 else ('A' if a.t == 'R' else 'CA')
             cands = [v.name for v in self.vars.values()
                      if v.t == a.t and v.rank == a.rank and not v.optional
                      and not v.pointer and (v.assign or a.intent == 'in')

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "arith/arith.h"
+#include "intrinsics/intrinsics.h"
 #include "output/output.h"
 #include "resolve/resolve.h"
 
@@ -1054,6 +1055,8 @@ static match match_stop_code(zor_statement st, zor_exec_op op,
       if (zor_match_eos() != MATCH_YES) goto syntax;
     } else {
       stop_code = -1;
+      zor_gobble_whitespace();
+      const zor_locus code_loc = zor_current_locus;
       m = zor_match_expr(&e);
       if (m == MATCH_ERROR) return m;
       if (m == MATCH_NO || zor_match_eos() != MATCH_YES) goto syntax;
@@ -1068,7 +1071,10 @@ static match match_stop_code(zor_statement st, zor_exec_op op,
         e->where = where;
         zor_set_usage(sym, &where, 0, 1);
       }
-      if (e->type != EXPR_CONSTANT || e->ts.type != BT_CHARACTER) goto syntax;
+      if (e->type != EXPR_CONSTANT || e->ts.type != BT_CHARACTER) {
+        zor_current_locus = code_loc;
+        goto syntax;
+      }
     }
   }
 

@@ -22,3 +22,18 @@ ZOR_INTERIM zor_expr *zor_int_expr(int) { return nullptr; }
 ZOR_INTERIM const char *zor_extract_int(zor_expr *, int *) {
   return "Constant expression required at %C";
 }
+
+// Until the interface checker defines them: generic specifications are
+// plain names only, and no interface body is a self interface.
+ZOR_INTERIM match zor_match_generic_spec(interface_type *type, char *name,
+                                         zor_intrinsic_op *op) {
+  *op = INTRINSIC_NONE;
+  match m = zor_match_name(name);
+  if (m == MATCH_NO) {
+    *type = INTERFACE_NAMELESS;
+    return MATCH_YES;
+  }
+  *type = INTERFACE_GENERIC;
+  return m;
+}
+ZOR_INTERIM int zor_self_interface(const char *, zor_symbol **) { return 2; }

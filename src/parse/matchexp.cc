@@ -40,14 +40,44 @@ static void count_operator(zor_expr *e) {
                     ZOR_MAX_EXPR_OPERATORS);
 }
 
-// Reads an intrinsic operator after optional blanks; MATCH_NO with the
-// position back when the operator found is not `op`.
+// The intrinsic operator read last, by the position it was read from, so
+// that the levels asking in turn whether their operator follows read the
+// text once.
+static struct {
+  const char *from;            // the position read from; none: empty
+  zor_locus start, end;        // the operator (after blanks) and past it
+  bool found;
+  zor_intrinsic_op op;
+} operator_read;
+
+// Reads an intrinsic operator after optional blanks into *op; the position
+// is left after it, or (MATCH_NO) where it was.  `operator_locus` is set to
+// where the operator starts.
+static match read_operator(zor_intrinsic_op *op) {
+  zor_locus old_loc = zor_current_locus;
+  if (operator_read.from == nullptr || operator_read.from != old_loc.nextc) {
+    zor_gobble_whitespace();
+    operator_read.start = zor_current_locus;
+    operator_read.found = zor_match_intrinsic_op(&operator_read.op) == MATCH_YES;
+    operator_read.end = zor_current_locus;
+    operator_read.from = old_loc.nextc;
+  }
+  operator_locus = operator_read.start;
+  if (!operator_read.found) {
+    zor_current_locus = old_loc;
+    return MATCH_NO;
+  }
+  *op = operator_read.op;
+  zor_current_locus = operator_read.end;
+  return MATCH_YES;
+}
+
+// An intrinsic operator after optional blanks; MATCH_NO with the position
+// back when the operator found is not `op`.
 static match next_operator(zor_intrinsic_op op) {
   zor_locus old_loc = zor_current_locus;
-  zor_gobble_whitespace();
-  operator_locus = zor_current_locus;
   zor_intrinsic_op found;
-  if (zor_match_intrinsic_op(&found) == MATCH_YES && found == op) return MATCH_YES;
+  if (read_operator(&found) == MATCH_YES && found == op) return MATCH_YES;
   zor_current_locus = old_loc;
   return MATCH_NO;
 }
@@ -335,10 +365,8 @@ static match match_level_4(zor_expr **result) {
   match m = match_level_3(&left);
   if (m != MATCH_YES) return m;
   zor_locus old_loc = zor_current_locus;
-  zor_gobble_whitespace();
-  operator_locus = zor_current_locus;
   zor_intrinsic_op op;
-  if (zor_match_intrinsic_op(&op) != MATCH_YES || op < INTRINSIC_EQ || op > INTRINSIC_LE) {
+  if (read_operator(&op) != MATCH_YES || op < INTRINSIC_EQ || op > INTRINSIC_LE) {
     zor_current_locus = old_loc;
     *result = left;
     return MATCH_YES;
@@ -449,10 +477,10 @@ static match match_expr_body(zor_expr **result) {
     // expression; the caller then finds the text it cannot take.
     zor_locus before = zor_current_locus;
     zor_intrinsic_op op;
-    bool intrinsic = zor_match_intrinsic_op(&op) == MATCH_YES;
+    bool intrinsic = read_operator(&op) == MATCH_YES;
     zor_current_locus = before;
     if (intrinsic) break;
-    zor_user_op *uop;
+    zor_user_op *uop = nullptr;
     m = match_defined_operator(&uop);
     if (m == MATCH_NO) break;
     if (m == MATCH_ERROR) {
@@ -473,6 +501,7 @@ static match match_expr_body(zor_expr **result) {
 }
 
 match zor_match_expr(zor_expr **result) {
+  operator_read.from = nullptr;
   zor_enter_expr();
   match m = match_expr_body(result);
   zor_leave_expr();

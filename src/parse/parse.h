@@ -336,22 +336,52 @@ match zor_match_sync_all();
 match zor_match_sync_images();
 match zor_match_sync_memory();
 
-// Declarations, procedure and attribute statements (decl.cc).
+// Declarations, procedure and attribute statements (decl.cc).  Every
+// matcher reports its own errors (MATCH_ERROR) and builds its symbols
+// through the attribute setters, so the statement parser's undo removes
+// whatever a rejected statement made.
 extern zor_locus zor_ts_locus;       // FUNCTION prefix type; nextc none: unset
 extern char *zor_ts_locus_end;       // where that prefix type ends
+
+// type-spec [attribute-list ::] entity-list.  MATCH_NO when there is no
+// type, and when the attribute list has an error (its message stays
+// pending).
 match zor_match_data_decl();
+// A type specification into `ts`; with kind_flag 0 no kind or length
+// selector is read.  MATCH_NO leaves `ts` cleared and the position back.
 match zor_match_type_spec(zor_typespec *ts, int kind_flag);
+// ( [KIND =] expr ) into ts->kind; the position goes back on MATCH_NO and
+// MATCH_ERROR ("Missing right paren at %C", kind messages).
+match zor_match_kind_spec(zor_typespec *ts);
+// NULL ( ) as an initialisation target: an EXPR_NULL at the position of
+// "null".  MATCH_ERROR "NULL() initialization at %C is ambiguous".
+match zor_match_null(zor_expr **result);
+// After "procedure (": procedure entities, or procedure components inside
+// a derived type definition.
 match zor_match_procedure();
+// PARAMETER ( name = expr, ... ) after the keyword.
 match zor_match_parameter();
+// TYPE [, attributes ::] name: opens a derived type definition, whose
+// symbol is left in zor_new_block.  MATCH_NO inside a type definition.
 match zor_match_derived_decl();
+// Procedure headings: the symbol opened is left in zor_new_block; a
+// FUNCTION prefix type is left for the statement parser in zor_ts_locus.
+// FUNCTION and SUBROUTINE are MATCH_NO outside the start of a unit, an
+// interface block or a CONTAINS section.
 match zor_match_function();
 match zor_match_subroutine();
 match zor_match_entry();
+// ( [arg, ...] ) into the explicit interface of `proc` (st_flag: one of
+// the FORMAL_ contexts below).  Without "(" MATCH_NO, or MATCH_YES with no
+// arguments when `null_flag` is set.
 match zor_match_formal_arglist(zor_symbol *proc, int st_flag, int null_flag);
 match zor_match_modproc();
 match zor_match_save();
+// PRIVATE and PUBLIC: *st becomes ST_PRIVATE / ST_PUBLIC for the bare
+// statement, ST_ATTR_DECL for the form with a list.
 match zor_match_private(zor_statement *st);
 match zor_match_public(zor_statement *st);
+// The attribute statements, after their keyword ("bind ( c" for BIND).
 match zor_match_intent();
 match zor_match_intrinsic();
 match zor_match_optional();

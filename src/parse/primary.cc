@@ -440,11 +440,7 @@ static match match_complex_constant(zor_expr **result) {
   m = match_complex_part(&im);
   if (m == MATCH_NO) goto syntax;
   if (m == MATCH_ERROR) goto cleanup;
-  if (zor_match_char(')') != MATCH_YES) {
-    // (a, b) with named constants may still be something else.
-    if (re->type == EXPR_CONSTANT) goto syntax;
-    goto syntax;
-  }
+  if (zor_match_char(')') != MATCH_YES) goto syntax;
   {
     int kind = zor_kind_max(re, im);
     zor_expr *r2 = re->ts.kind == kind ? re : zor_real2real(re, kind);
@@ -711,6 +707,10 @@ static match match_logical_constant(zor_expr **result) {
   zor_locus old_loc = zor_current_locus;
   zor_gobble_whitespace();
   zor_locus where = zor_current_locus;
+  if (zor_peek_char() != '.') {
+    zor_current_locus = old_loc;
+    return MATCH_NO;
+  }
   int value = zor_match_strings(logical_constants);
   if (value == -1) {
     zor_current_locus = old_loc;
@@ -1515,13 +1515,17 @@ match zor_match_rvalue(zor_expr **result) {
     m = zor_match_structure_constructor(sym, &e);
     if (m == MATCH_NO) zor_current_locus = old_loc;
     break;
-  case RVAL_UNKNOWN:
-    if (zor_peek_char() == '(' || (zor_gobble_whitespace(), zor_peek_char() == '(')) {
+  case RVAL_UNKNOWN: {
+    zor_locus after_name = zor_current_locus;
+    zor_gobble_whitespace();
+    bool paren = zor_peek_char() == '(';
+    zor_current_locus = after_name;
+    if (paren)
       m = match_ss_fc(sym, &where, &e);
-    } else {
+    else
       m = match_variable_part(sym, &where, 0, &e);
-    }
     break;
+  }
   case RVAL_SUBROUTINE:
     zor_error("Expected '%s' at %L to be a VARIABLE", name, &where);
     return MATCH_ERROR;

@@ -66,3 +66,12 @@ bool zor_impure_variable(zor_symbol *sym);
 // copies and go away before it is freed.
 void zor_copy_global_ref(zor_actual_arglist *from, zor_actual_arglist *to);
 void zor_delete_global_ref(zor_actual_arglist *a);
+
+// Needed by parse; the owner may move this.
+// A generic specification: a name, OPERATOR (op), ASSIGNMENT (=), or
+// nothing (INTERFACE_NAMELESS, still MATCH_YES).
+match zor_match_generic_spec(interface_type *type, char *name,
+                             zor_intrinsic_op *op);
+// 0: a self interface was made (*result is its symbol); 1: error reported;
+// 2: not a self interface.
+int zor_self_interface(const char *name, zor_symbol **result);

@@ -292,6 +292,20 @@ zor_try zor_simplify_array_spec(zor_array_spec *as) {
   return SUCCESS;
 }
 
+zor_try zor_resolve_array_spec(zor_array_spec *as) {
+  if (as == nullptr) return SUCCESS;
+  for (int i = 0; i < as->rank; i++) {
+    zor_expr *bounds[2] = {as->lower[i], as->upper[i]};
+    for (zor_expr *b : bounds) {
+      if (b == nullptr) continue;
+      if (zor_resolve_expr(b) == FAILURE || zor_specification_expr(b) == FAILURE ||
+          zor_simplify_spec_expr(b) == FAILURE)
+        return FAILURE;
+    }
+  }
+  return SUCCESS;
+}
+
 // ---------------------------------------------------------------------------
 // Array and coarray references
 // ---------------------------------------------------------------------------
@@ -814,13 +828,14 @@ static bool charge(walk_state *w, long n) {
 }
 
 static zor_try walk_constructor(walk_state *w, zor_constructor *c);
+static long counted_size(zor_constructor *c);
 
 // The INTEGER constant of a copy of `e`, simplified; none when it is not one.
 static bignum iterator_bound(zor_expr *e) {
   zor_expr *copy = zor_copy_expr(e);
   bignum value = nullptr;
   if (zor_simplify_expr(copy) == SUCCESS && integer_constant(copy))
-    value = big_copy(copy->value.integer);
+    value = big_clone(big_copy(copy->value.integer));  // outlives the copy
   zor_free_expr(copy);
   return value;
 }
@@ -864,6 +879,12 @@ static zor_try walk_iterator(walk_state *w, zor_constructor *c) {
   bignum trip = trip_count(it, &value, &step, true);
   if (trip == nullptr) return FAILURE;
 
+  // A body that produces nothing whatever the variable is not walked.
+  if (c->expr != nullptr && c->expr->type == EXPR_ARRAY &&
+      counted_size(c->expr->value.constructor.c) == 0) {
+    big_free(trip);
+    trip = big_copy(bi_0);
+  }
   expansion_stack.push_back({it->var->symbol, value});
   zor_try t = SUCCESS;
   while (bi_compare(big_copy(trip), big_copy(bi_0)) > 0) {
@@ -931,7 +952,7 @@ static zor_try run_walk(walk_state *w, zor_constructor *c) {
 }
 
 static zor_try expand_work(walk_state *w, zor_expr *e) {
-  if (e->rank != 0 && e->type != EXPR_CONSTANT) {
+  if (e->rank != 0) {
     zor_free_expr(e);
     return FAILURE;
   }
@@ -1043,6 +1064,8 @@ static long counted_size(zor_constructor *c) {
   return total;
 }
 
+static long walk_size(zor_constructor *c);
+
 // Reports a constructor too large to expand when a constant is required.
 static void report_too_large(zor_expr *e) {
   if (zor_simplify_mode == SIMP_INIT)
@@ -1051,7 +1074,7 @@ static void report_too_large(zor_expr *e) {
 }
 
 zor_try zor_expand_constructor(zor_expr *e) {
-  long n = counted_size(e->value.constructor.c);
+  long n = walk_size(e->value.constructor.c);
   if (n > ZOR_MAX_EXPANSION) {
     report_too_large(e);
     return FAILURE;
@@ -1075,6 +1098,7 @@ static zor_try discard_work(walk_state *, zor_expr *e) {
 }
 
 zor_try zor_expand_data_constructor(zor_expr *e) {
+  if (walk_size(e->value.constructor.c) > ZOR_MAX_EXPANSION) return FAILURE;
   walk_state w{};
   w.work = discard_work;
   return run_walk(&w, e->value.constructor.c);
@@ -1181,7 +1205,7 @@ static bool plain_element(const zor_constructor *c) {
 }
 
 static zor_try extract_work(walk_state *w, zor_expr *e) {
-  if (e->rank != 0 && e->type != EXPR_CONSTANT) {
+  if (e->rank != 0) {
     zor_free_expr(e);
     return FAILURE;
   }
@@ -1328,6 +1352,19 @@ zor_try zor_check_constructor_type(zor_expr *e) {
   return t;
 }
 
+zor_try zor_resolve_array_constructor(zor_expr *e) {
+  for (zor_constructor *c = e->value.constructor.c; c != nullptr; c = c->next) {
+    if (c->iterator != nullptr) {
+      zor_expr *parts[4] = {c->iterator->var, c->iterator->start, c->iterator->end,
+                            c->iterator->step};
+      for (zor_expr *x : parts)
+        if (zor_resolve_expr(x) == FAILURE) return FAILURE;
+    }
+    if (zor_resolve_expr(c->expr) == FAILURE) return FAILURE;
+  }
+  return zor_check_constructor_type(e);
+}
+
 // ---------------------------------------------------------------------------
 // Sizes and shapes
 // ---------------------------------------------------------------------------
@@ -1426,6 +1463,12 @@ static bignum shape_size(zor_expr *e) {
 // array elements adding their own sizes.
 static bignum constructor_size(zor_constructor *c);
 
+// An implied DO whose nested loops' bounds follow its variable is counted
+// one trip at a time, for at most this many trips; a longer one counts as
+// too large to expand.
+constexpr int max_varying_trips = 1 << 16;
+static bool size_too_big;
+
 static bignum element_size(zor_expr *e) {
   if (e == nullptr) return nullptr;
   if (e->type == EXPR_ARRAY) return constructor_size(e->value.constructor.c);
@@ -1462,7 +1505,8 @@ static bignum constructor_size(zor_constructor *c) {
         bignum value, step;
         big_free(trip);
         trip = trip_count(c->iterator, &value, &step, false);
-        if (bi_compare(big_copy(trip), int_to_bi(ZOR_MAX_EXPANSION)) > 0) {
+        if (bi_compare(big_copy(trip), int_to_bi(max_varying_trips)) > 0) {
+          size_too_big = true;
           big_free(trip);
           big_free(value);
           big_free(step);
@@ -1500,6 +1544,28 @@ static bignum constructor_size(zor_constructor *c) {
     total = bi_add(total, n);
   }
   return total;
+}
+
+// The number of elements a walk over `c` produces, at most
+// ZOR_MAX_EXPANSION + 1 (too many); -1 when it cannot be told before
+// walking.
+static long walk_size(zor_constructor *c) {
+  long n = counted_size(c);
+  if (n >= 0) return n;
+  size_too_big = false;
+  int saved = zor_suppress_error;
+  zor_suppress_error = 1;
+  bignum b = constructor_size(c);
+  zor_suppress_error = saved;
+  if (size_too_big) {
+    if (b != nullptr) big_free(b);
+    return ZOR_MAX_EXPANSION + 1L;
+  }
+  if (b == nullptr) return -1;
+  bool big = bi_compare(big_copy(b), int_to_bi(ZOR_MAX_EXPANSION)) > 0;
+  n = big ? ZOR_MAX_EXPANSION + 1L : bi_to_int(big_copy(b));
+  big_free(b);
+  return n;
 }
 
 bignum zor_array_size(zor_expr *e) {

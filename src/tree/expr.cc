@@ -1173,7 +1173,9 @@ static zor_try simplify_intrinsic_op(zor_expr *e) {
   if (op == INTRINSIC_USER) return SUCCESS;
   zor_expr *op1 = e->value.op.op1, *op2 = e->value.op.op2;
   if (zor_simplify_expr(op1) == FAILURE || zor_simplify_expr(op2) == FAILURE) return FAILURE;
-  if (op1 == nullptr) return SUCCESS;
+  bool unary = op == INTRINSIC_UPLUS || op == INTRINSIC_UMINUS || op == INTRINSIC_NOT ||
+               op == INTRINSIC_PAREN;
+  if (op1 == nullptr || (!unary && op2 == nullptr)) return SUCCESS;  // a lost operand
 
   if (op == INTRINSIC_PAREN) {
     if (zor_simplify_mode == SIMP_REGULAR) return SUCCESS;
@@ -1780,7 +1782,7 @@ zor_try zor_check_assign(zor_expr *target, zor_expr *value) {
     zor_error("Can't assign to INTENT(IN) variable '%s' at %L", sym->name, &target->where);
     return FAILURE;
   }
-  if (value->rank != 0 && target->rank != value->rank) {
+  if (value->rank > 0 && target->rank != value->rank) {
     zor_error("Incompatible ranks in assignment at %L (%d/%d)", &target->where, target->rank,
               value->rank);
     return FAILURE;
@@ -1969,173 +1971,14 @@ zor_expr *zor_assign_boz(const zor_typespec *ts, zor_expr *e) {
 }
 
 // ---------------------------------------------------------------------------
-// Stand-ins for routines of the array utilities, the parser, the resolver
-// and the intrinsic table that these utilities call and that are not
+// Stand-ins for routines of the parser, the resolver and the intrinsic
+// table that these utilities call and that are not
 // written yet.  Each is a weak definition keeping the routine's contract in
 // the reduced form noted beside it, so the real definition replaces it as
 // soon as it is linked.
 // ---------------------------------------------------------------------------
 
 #define ZOR_INTERIM [[gnu::weak]]
-
-ZOR_INTERIM zor_constructor *zor_copy_constructor(zor_constructor *c) {
-  zor_constructor *head = nullptr, **tail = &head;
-  for (; c != nullptr; c = c->next) {
-    auto *q = static_cast<zor_constructor *>(zor_getmem(sizeof(zor_constructor)));
-    *q = *c;
-    q->next = nullptr;
-    q->expr = zor_copy_expr(c->expr);
-    if (c->iterator != nullptr) {
-      auto *it = static_cast<zor_iterator *>(zor_getmem(sizeof(zor_iterator)));
-      it->var = zor_copy_expr(c->iterator->var);
-      it->start = zor_copy_expr(c->iterator->start);
-      it->end = zor_copy_expr(c->iterator->end);
-      it->step = zor_copy_expr(c->iterator->step);
-      q->iterator = it;
-    }
-    *tail = q;
-    tail = &q->next;
-  }
-  return head;
-}
-
-ZOR_INTERIM bool zor_expanded_ac(zor_expr *e) {
-  if (e == nullptr || e->type != EXPR_ARRAY) return true;
-  for (zor_constructor *c = e->value.constructor.c; c != nullptr; c = c->next)
-    if (c->iterator != nullptr || !zor_expanded_ac(c->expr)) return false;
-  return true;
-}
-
-ZOR_INTERIM bool zor_constant_constructor(zor_expr *e) {
-  for (zor_constructor *c = e->value.constructor.c; c != nullptr; c = c->next) {
-    if (c->iterator != nullptr) return false;  // implied DOs need the expansion stack
-    if (!zor_is_constant_expr(c->expr)) return false;
-  }
-  return true;
-}
-
-// Without implied DOs: nested constructors are flattened.
-static bool flatten_into(zor_constructor *c, zor_constructor ***tail) {
-  for (; c != nullptr; c = c->next) {
-    if (c->iterator != nullptr) return false;
-    if (c->expr != nullptr && c->expr->type == EXPR_ARRAY) {
-      if (!flatten_into(c->expr->value.constructor.c, tail)) return false;
-      continue;
-    }
-    zor_expr *x = zor_copy_expr(c->expr);
-    if (zor_simplify_expr(x) == FAILURE || (x != nullptr && x->rank > 0)) {
-      zor_free_expr(x);
-      return false;
-    }
-    auto *q = static_cast<zor_constructor *>(zor_getmem(sizeof(zor_constructor)));
-    q->expr = x;
-    q->where = c->where;
-    **tail = q;
-    *tail = &q->next;
-  }
-  return true;
-}
-
-ZOR_INTERIM zor_try zor_expand_constructor(zor_expr *e) {
-  zor_constructor *head = nullptr, **tail = &head;
-  if (!flatten_into(e->value.constructor.c, &tail)) {
-    zor_free_constructor(head);
-    return FAILURE;
-  }
-  zor_free_constructor(e->value.constructor.c);
-  e->value.constructor.c = head;
-  return SUCCESS;
-}
-
-ZOR_INTERIM zor_expr *zor_get_array_element(zor_expr *array, int n) {
-  if (array->type == EXPR_VARIABLE && array->symbol != nullptr &&
-      array->symbol->attr.flavor == FL_PARAMETER)
-    array = array->symbol->value;
-  if (array == nullptr || array->type != EXPR_ARRAY) return nullptr;
-  zor_constructor *head = nullptr, **tail = &head;
-  zor_expr *r = nullptr;
-  if (flatten_into(array->value.constructor.c, &tail)) {
-    for (zor_constructor *c = head; c != nullptr; c = c->next, n--)
-      if (n == 0) {
-        r = c->expr;
-        c->expr = nullptr;
-        break;
-      }
-  }
-  zor_free_constructor(head);
-  return r;
-}
-
-static std::int64_t count_elements(zor_expr *e) {
-  std::int64_t n = 0;
-  for (zor_constructor *c = e->value.constructor.c; c != nullptr; c = c->next) {
-    if (c->iterator != nullptr) return -1;
-    if (c->expr != nullptr && c->expr->type == EXPR_ARRAY) {
-      std::int64_t m = count_elements(c->expr);
-      if (m < 0) return -1;
-      n += m;
-    } else {
-      n++;
-    }
-  }
-  return n;
-}
-
-// Extents from the shape, or the element count of a rank-1 constructor.
-static bool known_extent(zor_expr *e, int d, std::int64_t *n) {
-  if (e->shape != nullptr && e->shape[d] != nullptr && bi_bits(big_copy(e->shape[d])) <= 62) {
-    *n = bi_to_int64(big_copy(e->shape[d]));
-    return true;
-  }
-  if (e->type == EXPR_ARRAY && e->rank == 1) {
-    *n = count_elements(e);
-    return *n >= 0;
-  }
-  return false;
-}
-
-ZOR_INTERIM zor_try zor_check_conformance(const char *operation, zor_expr *a, zor_expr *b) {
-  if (a->rank == 0 || b->rank == 0) return SUCCESS;
-  if (a->rank != b->rank) {
-    zor_error("Incompatible ranks in %s at %L", operation, &a->where);
-    return FAILURE;
-  }
-  for (int d = 0; d < a->rank && d < ZOR_MAX_DIMENSIONS; d++) {
-    std::int64_t x, y;
-    if (known_extent(a, d, &x) && known_extent(b, d, &y) && x != y) {
-      zor_error("%s at %L has different shape on dimension %d (%s/%s)", operation, &b->where,
-                d + 1, std::to_string(x).c_str(), std::to_string(y).c_str());
-      return FAILURE;
-    }
-  }
-  return SUCCESS;
-}
-
-ZOR_INTERIM zor_try zor_check_iter_variable(zor_expr *) { return FAILURE; }
-ZOR_INTERIM zor_try zor_simplify_iterator_var(zor_expr *) { return FAILURE; }
-
-ZOR_INTERIM zor_try zor_check_constructor(zor_expr *e, zor_try (*check)(zor_expr *)) {
-  for (zor_constructor *c = e->value.constructor.c; c != nullptr; c = c->next)
-    if (check(c->expr) == FAILURE) return FAILURE;
-  return SUCCESS;
-}
-
-ZOR_INTERIM zor_try zor_check_constructor_type(zor_expr *e) {
-  zor_constructor *first = e->value.constructor.c;
-  if (first == nullptr || first->expr == nullptr || first->expr->ts.type == BT_UNKNOWN)
-    return SUCCESS;
-  zor_typespec ts = first->expr->ts;
-  for (zor_constructor *c = first->next; c != nullptr; c = c->next) {
-    if (c->expr == nullptr) continue;
-    if (c->expr->ts.type != ts.type || c->expr->ts.kind != ts.kind) {
-      zor_error("Element in %s array constructor at %L is %s", zor_typename(&ts),
-                &c->expr->where, zor_typename(&c->expr->ts));
-      return FAILURE;
-    }
-  }
-  if (e->ts.type == BT_UNKNOWN) e->ts = ts;
-  return SUCCESS;
-}
 
 // Resolution is not written yet: expressions are taken as parsed.
 ZOR_INTERIM zor_try zor_resolve_expr(zor_expr *) { return SUCCESS; }

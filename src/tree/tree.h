@@ -1276,6 +1276,9 @@ int zor_compare_array_spec(zor_array_spec *a, zor_array_spec *b);
 int zor_constant_array_spec(zor_array_spec *as, int report);
 // Each bound simplified as an initialisation expression.
 zor_try zor_simplify_array_spec(zor_array_spec *as);
+// Each bound resolved, checked as a specification expression and simplified
+// in specification mode.
+zor_try zor_resolve_array_spec(zor_array_spec *as);
 
 // A parenthesised subscript list into `ar` (no "(": a whole-array
 // reference); with `init`, each subscript must be an initialisation
@@ -1307,6 +1310,8 @@ zor_try zor_check_constructor(zor_expr *e, zor_try (*check)(zor_expr *));
 // requires one type and kind (and one CHARACTER length) for all elements,
 // which an untyped constructor then takes.
 zor_try zor_check_constructor_type(zor_expr *e);
+// Resolves every implied-DO part and element, then checks the element types.
+zor_try zor_resolve_array_constructor(zor_expr *e);
 // SUCCESS when `e` names the variable of an implied DO being expanded or
 // enclosing the element being checked.
 zor_try zor_check_iter_variable(zor_expr *e);
@@ -1351,21 +1356,3 @@ zor_expr *zor_int_expr(int i);
 // None with the value stored, or the message to report when the expression
 // is not an INTEGER constant that fits a host int.
 const char *zor_extract_int(zor_expr *e, int *result);
-
-// Needed by expression utilities; the owner may move this.
-#ifdef ZOR_TREE_H
-#ifndef ZOR_TREE_ARRAY_FOR_EXPR
-#define ZOR_TREE_ARRAY_FOR_EXPR
-zor_constructor *zor_copy_constructor(zor_constructor *c);
-zor_try zor_expand_constructor(zor_expr *e);
-bool zor_expanded_ac(zor_expr *e);
-bool zor_constant_constructor(zor_expr *e);
-zor_expr *zor_get_array_element(zor_expr *array, int n);
-zor_try zor_check_conformance(const char *operation, zor_expr *a, zor_expr *b);
-zor_try zor_check_iter_variable(zor_expr *e);
-zor_try zor_simplify_iterator_var(zor_expr *e);
-zor_try zor_check_constructor(zor_expr *e, zor_try (*check)(zor_expr *));
-zor_try zor_check_constructor_type(zor_expr *e);
-bignum zor_array_size(zor_expr *e);
-#endif
-#endif

@@ -1,6 +1,8 @@
 // A fresh run for each constant-arithmetic test: big numbers (checked at
 // level 3, so leaks show), the kind tables, diagnostics unbuffered, a
 // first namespace, and one stored source line that positions point into.
+// Numbers left started by earlier tests of the same program are released
+// first.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,7 +18,7 @@
 #include "tree/tree.h"
 
 class ArithTest : public ::testing::Test {
- protected:
+ public:
   zor_file file{};
   zor_linebuf *line = nullptr;
   zor_state_data bottom{};
@@ -24,6 +26,11 @@ class ArithTest : public ::testing::Test {
 
   void SetUp() override {
     zor_init_options();
+    // Numbers left started by earlier tests of the program are released.
+    zor_expr_done_1();
+    zor_arith_done_1();
+    bg_done();
+    big_terminate();
     big_initialize();
     big_set_check_level(3);
     bg_init();

@@ -59,7 +59,7 @@ TEST_F(MatchexpTest, PrecedenceAndAssociativity) {
       {".myop. x", "user.myop(x)", ""},
       {"(x)", "paren(x)", ""},
       {"((x))", "paren(x)", ""},
-      {"(x + 1)", "add(x,1)", ""},
+      {"(i + 1)", "add(i,1)", ""},
       {"x == y .and. z", "and(eq(x,y),z)", ""},
   };
   for (const auto &c : cases) {
@@ -134,11 +134,19 @@ TEST_F(MatchexpTest, LongSumAcrossContinuationLinesFolds) {
   zor_expr *e = expr(text);
   EXPECT_EQ(shape(e), "1000000");
   zor_free_expr(e);
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+  // Linear work: well under a second optimised; the bound leaves room for
+  // unoptimised and sanitizer builds while catching quadratic behaviour.
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(30));
 }
 
 TEST_F(MatchexpTest, DepthLimitIsFatal) {
-  std::string deep = std::string(100000, '(') + "x" + std::string(100000, ')');
+  // Lines are at most 132 characters wide: the text is continued.
+  auto continued = [](const std::string &piece, int n) {
+    std::string s;
+    for (int i = 0; i < n; i++) s += piece + (i % 30 == 29 ? "&\n&" : "");
+    return s;
+  };
+  std::string deep = continued("(", 100000) + "x" + continued(")", 100000);
   EXPECT_EXIT(
       {
         load(deep);
@@ -160,8 +168,7 @@ TEST_F(MatchexpTest, DepthLimitIsFatal) {
       },
       testing::ExitedWithCode(1), "has more than 10000 operators");
 
-  std::string powers = "x";
-  for (int i = 0; i < 100000; i++) powers += "**x";
+  std::string powers = "x" + continued("**x", 100000);
   EXPECT_EXIT(
       {
         load(powers);
@@ -172,7 +179,10 @@ TEST_F(MatchexpTest, DepthLimitIsFatal) {
 }
 
 TEST_F(MatchexpTest, ModerateNestingSucceeds) {
-  std::string text = std::string(200, '(') + "1" + std::string(200, ')');
+  std::string text;
+  for (int i = 0; i < 200; i++) text += i % 50 == 49 ? "(&\n&" : "(";
+  text += "1";
+  for (int i = 0; i < 200; i++) text += i % 50 == 49 ? ")&\n&" : ")";
   zor_expr *e = expr(text);
   EXPECT_EQ(shape(e), "1");
   zor_free_expr(e);

@@ -13,7 +13,7 @@
 #include "parse/parse.h"
 
 class ExprTest : public ::testing::Test {
- protected:
+ public:
   zor_state_data bottom{}, unit{};
 
   static void SetUpTestSuite() {
@@ -39,11 +39,15 @@ class ExprTest : public ::testing::Test {
 
   // Loads `text` (a newline is added) as the source file `name`, with the
   // options set by `options` applied first.
+  // The file is named after the test, so that tests run in parallel
+  // processes do not share it.
   template <typename F>
-  void load(const std::string &text, F options, const char *name = "expr_test.f90") {
+  void load(const std::string &text, F options) {
     release();
+    const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info();
     static std::string path;
-    path = std::string(testing::TempDir()) + name;
+    path = std::string(testing::TempDir()) + "zor_" + info->test_suite_name() + "_" +
+           info->name() + ".f90";
     FILE *f = fopen(path.c_str(), "w");
     ASSERT_NE(f, nullptr);
     fputs((text + "\n").c_str(), f);
@@ -89,7 +93,7 @@ class ExprTest : public ::testing::Test {
   zor_expr *expr(const std::string &text) {
     load(text);
     zor_expr *e = nullptr;
-    EXPECT_EQ(zor_match_expr(&e), MATCH_YES) << text << ": " << pending();
+    EXPECT_EQ(zor_match_expr(&e), MATCH_YES) << text.substr(0, 80) << ": " << pending().substr(0, 200);
     return e;
   }
 

@@ -173,7 +173,9 @@ TEST_F(PrimaryTest, LongLiteralAcrossContinuations) {
   EXPECT_EQ(e->value.character.length, 2000 * 60);
   zor_free_expr(e);
 
-  std::string digits = std::string(5000, '9') + ".5";
+  std::string digits;
+  for (int i = 0; i < 100; i++) digits += std::string(50, '9') + "&\n&";
+  digits += ".5";
   load(digits);
   ASSERT_EQ(zor_match_literal_constant(&e, 0), MATCH_YES) << pending();
   EXPECT_EQ(e->ts.type, BT_REAL);
@@ -364,6 +366,54 @@ TEST_F(PrimaryTest, StructureConstructorDefaults) {
   }
   EXPECT_EQ(zor_match_rvalue(&e), MATCH_ERROR);
   EXPECT_EQ(pending(), "Derived type 't' does not have a default initializer for component 'j' at (1)");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrimaryTest, NamesInsideCriticalAndEnumStates) {
+  // A name first used inside these constructs is looked up and created
+  // like any other.
+  for (zor_compile_state state : {COMP_CRITICAL, COMP_ENUM}) {
+    load("q + 1");
+    zor_state_data inner{};
+    zor_push_state(&inner, state, nullptr);
+    zor_expr *e = nullptr;
+    ASSERT_EQ(zor_match_expr(&e), MATCH_YES) << pending();
+    EXPECT_EQ(e->type, EXPR_OP);
+    zor_free_expr(e);
+    zor_pop_state();
+  }
+}
+
+TEST_F(PrimaryTest, PointerTargetAllocatableTests) {
+  load("p a(1) a");
+  zor_symbol *p, *a;
+  ASSERT_EQ(zor_get_symbol("p", nullptr, &p), 0);
+  p->attr.pointer = 1;
+  p->attr.flavor = FL_VARIABLE;
+  p->ts.type = BT_REAL;
+  p->ts.kind = 4;
+  ASSERT_EQ(zor_get_symbol("a", nullptr, &a), 0);
+  auto *as = static_cast<zor_array_spec *>(zor_getmem(sizeof(zor_array_spec)));
+  as->rank = 1;
+  as->type = AS_DEFERRED;
+  a->as = as;
+  a->attr.dimension = 1;
+  a->attr.allocatable = 1;
+  a->attr.flavor = FL_VARIABLE;
+  a->ts = p->ts;
+  zor_expr *ep, *elem, *whole;
+  ASSERT_EQ(zor_match_variable(&ep, 0, 0, 0), MATCH_YES);
+  ASSERT_EQ(zor_match_variable(&elem, 0, 0, 0), MATCH_YES);
+  ASSERT_EQ(zor_match_variable(&whole, 0, 0, 0), MATCH_YES);
+  EXPECT_TRUE(zor_pointer_expr(ep));
+  EXPECT_TRUE(zor_target_expr(ep));
+  EXPECT_FALSE(zor_pointer_expr(whole));
+  EXPECT_TRUE(zor_allocatable_expr(whole));
+  EXPECT_FALSE(zor_allocatable_expr(elem));
+  for (zor_expr *x : {ep, elem, whole}) zor_free_expr(x);
 }
 
 }  // namespace
