@@ -188,9 +188,9 @@ static match match_primary(zor_expr **result) {
 
 // [ defined-op ] primary
 static match match_level_1(zor_expr **result) {
-  zor_locus where;
+  zor_locus old_loc = zor_current_locus;
   zor_gobble_whitespace();
-  where = zor_current_locus;
+  zor_locus where = zor_current_locus;
   zor_user_op *uop = nullptr;
   match m = match_defined_operator(&uop);
   if (m == MATCH_ERROR) return m;
@@ -201,6 +201,7 @@ static match match_level_1(zor_expr **result) {
       zor_error("Syntax error in expression at %C");
       return MATCH_ERROR;
     }
+    if (p == MATCH_NO) zor_current_locus = old_loc;
     return p;
   }
   if (m == MATCH_YES) e = build_user_node(uop, e, nullptr, &where);

@@ -247,7 +247,6 @@ static match read_real_body(std::string &text, int *exp, bool *point, bool allow
   }
   int c = zor_peek_char();
   if (c == 'e' || c == 'd' || (allow_q && c == 'q')) {
-    zor_locus before = zor_current_locus;
     zor_next_char();
     text += 'e';
     int s = zor_peek_char();
@@ -256,11 +255,7 @@ static match read_real_body(std::string &text, int *exp, bool *point, bool allow
       text += static_cast<char>(s);
     }
     if (read_digits(text, 10) == 0) {
-      // A letter that cannot start an exponent is not part of the number
-      // when no point or exponent sign was seen: "1e" then is an error only
-      // when it cannot be read otherwise.
       zor_error("Missing exponent in real number at %C");
-      (void)before;
       return MATCH_ERROR;
     }
     *exp = c;
@@ -869,9 +864,8 @@ static match match_bare_name(zor_expr **result) {
   match m = zor_match_name(name);
   if (m != MATCH_YES) return m;
   zor_locus where = zor_def_locus;
-  int c = zor_peek_char();
   zor_gobble_whitespace();
-  c = zor_peek_char();
+  int c = zor_peek_char();
   if (c != ',' && c != ')') {
     zor_current_locus = old_loc;
     return MATCH_NO;
@@ -1478,12 +1472,7 @@ static match match_ss_fc(zor_symbol *sym, const zor_locus *where, zor_expr **res
   zor_ref *ref = zor_extend_ref(e, REF_SUBSTRING, &paren_loc);
   ref->u.ss.start = start;
   ref->u.ss.end = end;
-  if (sym->ts.type == BT_UNKNOWN) {
-    zor_typespec ts = e->ts;
-    ts.cl = zor_get_charlen(zor_current_ns);
-    (void)zor_add_type(sym, &ts, nullptr);
-  }
-  ref->u.ss.length = sym->ts.cl;
+  ref->u.ss.length = sym->ts.type == BT_CHARACTER ? sym->ts.cl : nullptr;
   *result = e;
   return MATCH_YES;
 }

@@ -189,3 +189,16 @@ TEST_F(MatchexpTest, ModerateNestingSucceeds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MatchexpTest, NoExpressionLeavesPositionAlone) {
+  for (const char *text : {"   )", "  * 2", "  ,x"}) {
+    load(text);
+    zor_expr *e = nullptr;
+    EXPECT_EQ(zor_match_expr(&e), MATCH_NO) << text;
+    EXPECT_EQ(rest(), text);
+  }
+}
+
+}  // namespace
