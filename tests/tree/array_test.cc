@@ -309,3 +309,65 @@ TEST_F(ArrayTest, SectionSizesAndConformance) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ArrayTest, SpecificationUtilities) {
+  load("(2:5, 3) (2:5, 3) (1:4, 3) (n)");
+  zor_array_spec *a, *b, *c, *d;
+  ASSERT_EQ(zor_match_array_spec(&a), MATCH_YES);
+  ASSERT_EQ(zor_match_array_spec(&b), MATCH_YES);
+  ASSERT_EQ(zor_match_array_spec(&c), MATCH_YES);
+  ASSERT_EQ(zor_match_array_spec(&d), MATCH_YES);
+  EXPECT_EQ(zor_compare_array_spec(a, b), 1);
+  EXPECT_EQ(zor_compare_array_spec(a, c), 0);
+  EXPECT_EQ(zor_compare_array_spec(nullptr, nullptr), 1);
+  EXPECT_EQ(zor_compare_array_spec(a, nullptr), 0);
+  EXPECT_EQ(zor_constant_array_spec(a, 1), 1);
+  EXPECT_EQ(zor_constant_array_spec(d, 1), 0);
+  EXPECT_EQ(pending(), "Array bound at (1) must be constant");
+  EXPECT_EQ(text(zor_spec_dimen_size(a, 0)), "4");
+  EXPECT_EQ(text(zor_spec_dimen_size(d, 0)), "none");
+  EXPECT_EQ(text(zor_array_spec_size(a)), "12");
+
+  zor_array_spec *copy = zor_copy_array_spec(a);
+  EXPECT_NE(copy->lower[0], a->lower[0]);
+  EXPECT_EQ(zor_compare_array_spec(a, copy), 1);
+
+  // A section's extents on the explicit-shape specification.
+  load("(3:5, 2)");
+  zor_array_ref ar;
+  ASSERT_EQ(zor_match_array_ref(&ar, 0), MATCH_YES);
+  bignum shape[ZOR_MAX_DIMENSIONS] = {};
+  int rank = -1;
+  EXPECT_EQ(zor_array_ref_shape(&ar, a, shape, &rank), SUCCESS);
+  EXPECT_EQ(rank, 1);
+  EXPECT_EQ(text(shape[0]), "3");
+  for (int i = 0; i < ZOR_MAX_DIMENSIONS; i++) {
+    zor_free_expr(ar.start[i]);
+    zor_free_expr(ar.end[i]);
+  }
+  for (zor_array_spec *x : {a, b, c, d, copy}) zor_free_array_spec(x);
+}
+
+TEST_F(ArrayTest, BuiltConstructors) {
+  load("");
+  zor_typespec ts{};
+  ts.type = BT_INTEGER;
+  ts.kind = 4;
+  zor_expr *e = zor_start_constructor(&ts, nullptr);
+  EXPECT_EQ(e->rank, 1);
+  for (int i = 1; i <= 3; i++) zor_append_constructor(e, zor_int_expr(i * i));
+  EXPECT_EQ(elements(e), "1,4,9");
+  zor_expr *copy = zor_copy_expr(e);
+  zor_expr *x = zor_get_array_element(copy, 2);
+  EXPECT_EQ(int_value(x), "9");
+  zor_free_expr(x);
+  EXPECT_TRUE(zor_constant_constructor(copy));
+  zor_free_expr(copy);
+  EXPECT_EXIT(zor_append_constructor(e, zor_logical_expr(1)), testing::ExitedWithCode(3),
+              "New node has wrong kind");
+  zor_free_expr(e);
+}
+
+}  // namespace

@@ -36,6 +36,8 @@ class SymbolTest : public ::testing::Test {
 
   void SetUp() override {
     zor_init_options();
+    big_initialize();
+    bg_init();
     zor_error_init_1();
     zor_buffer_error(0);
     zor_arith_init_1();
@@ -57,6 +59,8 @@ class SymbolTest : public ::testing::Test {
     line = nullptr;
     zor_arith_done_1();
     zor_options_done();
+    bg_done();
+    big_terminate();
   }
 
   // Runs `f` and returns the text of the messages it printed, each as

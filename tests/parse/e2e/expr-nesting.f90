@@ -1,4 +1,4 @@
-! Expressions nested beyond the documented depth end the run.
+! Expressions nested beyond the depth limit end the run.
 program nesting
   x = ((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((&
 &((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((&
