@@ -1036,7 +1036,10 @@ match zor_match_structure_constructor(zor_symbol *sym, zor_expr **result) {
     zor_error("Components of structure constructor '%s' at %L are PRIVATE", sym->name, &where);
     return MATCH_ERROR;
   }
-  if (sym->components == nullptr) return MATCH_NO;
+  if (sym->components == nullptr) {
+    zor_current_locus = where;
+    return MATCH_NO;
+  }
 
   std::vector<zor_component *> comps;
   for (zor_component *c = sym->components; c != nullptr; c = c->next) comps.push_back(c);

@@ -1722,12 +1722,12 @@ zor_try zor_array_ref_shape(zor_array_ref *ar, zor_array_spec *as, bignum *shape
 // ---------------------------------------------------------------------------
 
 zor_try zor_check_conformance(const char *operation, zor_expr *a, zor_expr *b) {
-  if (a->rank == 0 || b->rank == 0) return SUCCESS;
+  // A scalar conforms with anything; a rank not yet known is not judged.
+  if (a->rank <= 0 || b->rank <= 0) return SUCCESS;
   if (a->rank != b->rank) {
     zor_error("Incompatible ranks in %s at %L", operation, &a->where);
     return FAILURE;
   }
-  if (a->rank < 0) return SUCCESS;
   for (int d = 0; d < a->rank; d++) {
     bignum x = zor_array_dimen_size(a, d);
     bignum y = zor_array_dimen_size(b, d);

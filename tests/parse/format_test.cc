@@ -98,7 +98,7 @@ TEST_F(FormatTest, ConstantFormats) {
       {"(3)", false, "Unexpected element"},
   };
   for (const FormatCase &c : cases) {
-    std::string out = check(c.text, c.is_input, true,
+    std::string out = check(c.text, c.is_input, false,
                             c.message[0] == '\0' ? SUCCESS : FAILURE);
     if (c.message[0] == '\0') {
       EXPECT_EQ(out, "") << c.text;
@@ -123,7 +123,7 @@ TEST_F(FormatTest, NoDataDescriptorWarning) {
 
 TEST_F(FormatTest, StoredTextDropsBlanksOutsideStrings) {
   EXPECT_EQ(stored("(I5, 2X, F10.3)"), "(I5,2X,F10.3)");
-  EXPECT_EQ(stored("( 'a b' , 3H x y , i5 )"), "('a b',3H x y,i5)");
+  EXPECT_EQ(stored("( 'a b' , 4H x y , i5 )"), "('a b',4H x y,i5)");
   EXPECT_EQ(stored("(\"say \"\"hi\"\"\" , a)"), "(\"say \"\"hi\"\"\",a)");
   EXPECT_EQ(stored("(1p e10.3)"), "(1pe10.3)");
   EXPECT_EQ(stored("(I5, &\n   F10.3)"), "(I5,F10.3)");
@@ -132,8 +132,10 @@ TEST_F(FormatTest, StoredTextDropsBlanksOutsideStrings) {
 
 TEST_F(FormatTest, StoredTextOfALongFormatIsComplete) {
   std::string text = "(", want = "(";
+  // Twenty descriptors to a line, the lines joined by continuation.
   for (int i = 0; i < 3000; i++) {
-    text += i == 0 ? "I5" : " , I5";
+    if (i > 0) text += i % 20 == 0 ? " , &\n  I5" : " , I5";
+    else text += "I5";
     want += i == 0 ? "I5" : ",I5";
   }
   text += ")";
