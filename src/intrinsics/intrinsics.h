@@ -4,6 +4,7 @@
 #pragma once
 
 #include "driver/driver.h"
+#include "tree/tree.h"
 
 // Start-up and shut-down
 void zor_intrinsic_init_1();
@@ -13,8 +14,6 @@ void zor_iresolve_done_1();
 void zor_simplify_init_1();
 void zor_simplify_done_1();
 
-// Needed by output; the owner may move this.
-#include "tree/tree.h"
 
 // The standard procedures; CONVERSION stands for every type-conversion
 // entry and EXTENSION for every procedure beyond Fortran 95 except LOC,
@@ -53,10 +52,72 @@ enum zor_isym_id : int {
 };
 static_assert(ZOR_ISYM_VERIFY == 119 && ZOR_ISYM_EXTENSION == 121);
 
-struct zor_intrinsic_arg;
+struct zor_intrinsic_sym;
 
-// One entry of the intrinsic table.  The three routines are kept as opaque
-// pointers here until the table defines their types.
+// ---------------------------------------------------------------------------
+// Table entries (intrinsic.cc)
+// ---------------------------------------------------------------------------
+//
+// The three routines of an entry take the actual arguments in formal order,
+// one parameter per formal (an absent optional argument as none), so each
+// slot is a union over the parameter count; the entry's formal count says
+// which member is meant.  Exceptions: the MIN/MAX family's check and the
+// MINLOC/MAXLOC check take the whole actual list (`list`), the MIN and MAX
+// folders take the whole reference (`f1`), the conversion folder takes the
+// constant and the target type and kind (`conv`), the MIN/MAX resolver
+// takes the reference, the chosen entry and the first argument (`minmax`),
+// and a subroutine's resolver takes the code node (`sub`).  An empty slot
+// (every member none) means: no such routine.
+
+union zor_check_f {
+  zor_try (*f0)();
+  zor_try (*f1)(zor_expr *);
+  zor_try (*f2)(zor_expr *, zor_expr *);
+  zor_try (*f3)(zor_expr *, zor_expr *, zor_expr *);
+  zor_try (*f4)(zor_expr *, zor_expr *, zor_expr *, zor_expr *);
+  zor_try (*f5)(zor_expr *, zor_expr *, zor_expr *, zor_expr *, zor_expr *);
+  zor_try (*list)(zor_actual_arglist *);
+};
+static_assert(std::is_trivially_copyable_v<zor_check_f>);
+
+// A folder returns the folded value, none (not foldable), or &zor_bad_expr
+// after reporting an error.
+union zor_simplify_f {
+  zor_expr *(*f0)();
+  zor_expr *(*f1)(zor_expr *);
+  zor_expr *(*f2)(zor_expr *, zor_expr *);
+  zor_expr *(*f3)(zor_expr *, zor_expr *, zor_expr *);
+  zor_expr *(*f4)(zor_expr *, zor_expr *, zor_expr *, zor_expr *);
+  zor_expr *(*f5)(zor_expr *, zor_expr *, zor_expr *, zor_expr *, zor_expr *);
+  zor_expr *(*conv)(zor_expr *, bt, int);
+};
+static_assert(std::is_trivially_copyable_v<zor_simplify_f>);
+
+union zor_resolve_f {
+  void (*f0)(zor_expr *);
+  void (*f1)(zor_expr *, zor_expr *);
+  void (*f2)(zor_expr *, zor_expr *, zor_expr *);
+  void (*f3)(zor_expr *, zor_expr *, zor_expr *, zor_expr *);
+  void (*f4)(zor_expr *, zor_expr *, zor_expr *, zor_expr *, zor_expr *);
+  void (*f5)(zor_expr *, zor_expr *, zor_expr *, zor_expr *, zor_expr *, zor_expr *);
+  void (*minmax)(zor_expr *, zor_intrinsic_sym *, zor_expr *);
+  void (*sub)(zor_code *);
+};
+static_assert(std::is_trivially_copyable_v<zor_resolve_f>);
+
+// One formal argument of an entry.
+struct zor_intrinsic_arg {
+  const char *name;
+  zor_typespec ts;              // BT_UNKNOWN accepts any type
+  int optional;
+  int array_desc;               // passed as an array descriptor
+  zor_intent intent;            // INTENT_IN, INTENT_OUT or INTENT_INOUT
+  zor_actual_arglist *actual;   // the matched actual while arguments are sorted
+  zor_intrinsic_arg *next;
+};
+static_assert(std::is_trivially_copyable_v<zor_intrinsic_arg>);
+
+// One entry of the intrinsic table.
 struct zor_intrinsic_sym {
   const char *name;      // lower case; "" for a hidden entry
   const char *lib_name;  // run-time routine name
@@ -64,18 +125,112 @@ struct zor_intrinsic_sym {
   zor_intrinsic_arg *formal;
   zor_typespec ts;       // BT_UNKNOWN: the result type follows the arguments
   int elemental, pure, generic, alias, specific, hidden;
-  int len;
-  void *simplify, *check, *resolve;
-  zor_intrinsic_sym *specific_head;
-  zor_intrinsic_sym *next;
+  zor_charlen *len;      // fixed character result length, or none
+  zor_simplify_f simplify;
+  zor_check_f check;
+  zor_resolve_f resolve;
+  zor_intrinsic_sym *specific_head;  // first specific of a generic
+  zor_intrinsic_sym *next;           // next specific in a generic's chain
   zor_isym_id id;
 };
 static_assert(std::is_trivially_copyable_v<zor_intrinsic_sym>);
 
-// Needed by expression utilities; the owner may move this.
-// The function entry of that name (or the conversion entry), else none.
+// The name of the intrinsic being checked, the keywords of its first five
+// formals (for messages) and the locus of the call.
+extern const char *zor_current_intrinsic;
+extern const char *zor_current_intrinsic_arg[5];
+extern zor_locus *zor_current_intrinsic_where;
+// A shared character length of constant 1 (CHAR and ACHAR results).
+extern zor_charlen *zor_unity_charlen;
+
+// The first non-hidden function of that name, else the conversion entry of
+// that name, else none.  zor_find_subroutine: the same among subroutines.
 zor_intrinsic_sym *zor_find_function(const char *name);
-// Resolves (and folds) an intrinsic function reference.
+zor_intrinsic_sym *zor_find_subroutine(const char *name);
+// The id of the function or subroutine of that name, else 0.
+int zor_find_id(const char *name);
+// Whether the name is an intrinsic function (is_subroutine 0) or subroutine.
+int zor_intrinsic_name(const char *name, int is_subroutine);
+// A subroutine: whether it exists; a function: its `generic` flag.
+int zor_generic_intrinsic(const char *name, int is_subroutine);
+// The function's `specific` flag: whether its name may be an actual argument.
+int zor_specific_intrinsic(const char *name);
+bool zor_is_transformational(zor_intrinsic_sym *isym);
+// Whether the list holds an alternate return.
+bool zor_has_alt_return(zor_actual_arglist *a);
+// 'i', 'r', 'z', 'l', 'c', 'd', or 'u' for any other type.
+char zor_type_letter(bt type);
+
+// Resolves a function reference (and folds it): MATCH_NO when the name is
+// no intrinsic function or the arguments fit none of its entries (errors
+// shown only with error_flag), MATCH_ERROR after an error in folding or in
+// marking the symbol, else MATCH_YES with the entry recorded in the
+// reference.
 match zor_intrinsic_func_interface(zor_expr *e, int error_flag);
-// Converts `e` in place to the type and kind of `ts`.
+// The same for a CALL; a non-elemental intrinsic subroutine called inside
+// a PURE procedure is "Subroutine call to intrinsic '%s' at %L is not PURE"
+// and MATCH_ERROR.
+match zor_intrinsic_sub_interface(zor_code *c, int error_flag);
+// Marks the symbol of that name in the current scope (parents searched) as
+// an intrinsic procedure.  0 when done or when there is no such symbol, 1
+// when adding an attribute failed (the setter reported why).
+int zor_intrinsic_symbol(const char *name, int is_function, zor_locus *where);
+
+// Converts `e` in place to the type and kind of `ts`, inserting a call of
+// the conversion entry (folded at once for constants).  FAILURE after
+// "Can't convert %s to %s at %L" (an internal error when `fatal`).
 zor_try zor_convert_type(zor_expr *e, zor_typespec *ts, int fatal);
+// A constant of type `ts` whose memory image is the Hollerith constant's
+// first 100 bytes (blank-padded); none after "Can't convert to type %s at %L".
+zor_expr *zor_convert_hollerith(zor_expr *e, zor_typespec *ts);
+
+// ---------------------------------------------------------------------------
+// Folders (simplify.cc)
+// ---------------------------------------------------------------------------
+
+// The shared marker a folder returns (by address) after reporting an error.
+extern zor_expr zor_bad_expr;
+// ACHAR's code-to-character table and its inverse used by IACHAR.
+extern int zor_ascii_table[256];
+extern int zor_xascii_table[256];
+
+zor_expr *zor_simplify_abs(zor_expr *e);
+zor_expr *zor_simplify_achar(zor_expr *e);
+zor_expr *zor_simplify_bit_size(zor_expr *e);
+zor_expr *zor_simplify_char(zor_expr *e, zor_expr *k);
+zor_expr *zor_simplify_cmplx(zor_expr *x, zor_expr *y, zor_expr *k);
+zor_expr *zor_simplify_dcmplx(zor_expr *x, zor_expr *y);
+zor_expr *zor_simplify_dble(zor_expr *e);
+zor_expr *zor_simplify_digits(zor_expr *e);
+zor_expr *zor_simplify_epsilon(zor_expr *e);
+zor_expr *zor_simplify_float(zor_expr *e);
+zor_expr *zor_simplify_huge(zor_expr *e);
+zor_expr *zor_simplify_iachar(zor_expr *e);
+zor_expr *zor_simplify_ichar(zor_expr *e);
+zor_expr *zor_simplify_idint(zor_expr *e);
+zor_expr *zor_simplify_idnint(zor_expr *e);
+zor_expr *zor_simplify_ifix(zor_expr *e);
+zor_expr *zor_simplify_int(zor_expr *e, zor_expr *k);
+zor_expr *zor_simplify_kind(zor_expr *e);
+zor_expr *zor_simplify_len(zor_expr *e);
+zor_expr *zor_simplify_len_trim(zor_expr *e);
+zor_expr *zor_simplify_logical(zor_expr *e, zor_expr *k);
+// MAX and MIN take the whole reference, whose argument list may shrink.
+zor_expr *zor_simplify_max(zor_expr *e);
+zor_expr *zor_simplify_min(zor_expr *e);
+zor_expr *zor_simplify_maxexponent(zor_expr *e);
+zor_expr *zor_simplify_minexponent(zor_expr *e);
+zor_expr *zor_simplify_mod(zor_expr *a, zor_expr *p);
+zor_expr *zor_simplify_modulo(zor_expr *a, zor_expr *p);
+zor_expr *zor_simplify_nint(zor_expr *e, zor_expr *k);
+zor_expr *zor_simplify_precision(zor_expr *e);
+zor_expr *zor_simplify_radix(zor_expr *e);
+zor_expr *zor_simplify_range(zor_expr *e);
+zor_expr *zor_simplify_real(zor_expr *e, zor_expr *k);
+zor_expr *zor_simplify_selected_int_kind(zor_expr *e);
+zor_expr *zor_simplify_selected_real_kind(zor_expr *p, zor_expr *r);
+zor_expr *zor_simplify_sngl(zor_expr *e);
+zor_expr *zor_simplify_tiny(zor_expr *e);
+// The conversion entries' folder: the constant converted to (type, kind);
+// &zor_bad_expr when the conversion fails.
+zor_expr *zor_convert_constant(zor_expr *e, bt type, int kind);

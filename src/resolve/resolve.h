@@ -75,3 +75,22 @@ match zor_match_generic_spec(interface_type *type, char *name,
 // 0: a self interface was made (*result is its symbol); 1: error reported;
 // 2: not a self interface.
 int zor_self_interface(const char *name, zor_symbol **result);
+
+// Needed by parse (input/output statements); the owner may move this.
+// The resolution of the input/output records matched by parse/io.cc:
+// each resolves the specifiers present, checks their types, scalar-ness
+// and allowed character values, references the ERR, END and EOR labels as
+// branch targets, and reports and returns FAILURE on the first fault.
+// zor_resolve_dt takes the READ or WRITE node and also checks the
+// combinations of specifiers and verifies a constant format
+// (zor_check_format_string).  resolve_tag resolves one specifier (`output`:
+// the statement assigns it); the tags are the table of parse/io.cc.
+struct io_tag;
+zor_try resolve_tag(const io_tag *tag, zor_expr *e, int output);
+zor_try zor_resolve_open(zor_open *open);
+zor_try zor_resolve_close(zor_close *close);
+zor_try zor_resolve_filepos(zor_filepos *fp);
+zor_try zor_resolve_dt(zor_code *code);
+zor_try zor_resolve_inquire(zor_inquire *inquire);
+zor_try zor_resolve_flush(zor_flush *flush);
+zor_try zor_resolve_wait(zor_wait *wait);

@@ -740,11 +740,11 @@ static apply_result array_element(zor_expr **value, zor_array_ref *ar, zor_array
   }
   std::int64_t index = 0, mult = 1;
   for (int d = 0; d < as->rank; d++) {
-    std::int64_t s, lo, hi;
+    std::int64_t s = 0, lo = 0, hi = 0;
     if (zor_simplify_expr(ar->start[d]) == FAILURE) return FAILED;
     if (!integer_constant(ar->start[d])) return STOPPED;
-    constant_int64(as->lower[d], &lo);
-    constant_int64(as->upper[d], &hi);
+    if (!constant_int64(as->lower[d], &lo) || !constant_int64(as->upper[d], &hi))
+      return STOPPED;
     if (!constant_int64(ar->start[d], &s) || s < lo || s > hi) {
       zor_error("Array reference out of bounds at %L", where);
       return FAILED;

@@ -23,10 +23,13 @@ struct loaded_source {
 } loaded;
 
 // Loads `text` as the source file `name` and makes a first namespace.
-void load(const std::string &text, const char *name = "match_test.f90") {
+// The file is named after the running test, so that tests run in parallel
+// never share a file.
+void load(const std::string &text, const char *extension = ".f90") {
   loaded.release();
+  const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info();
   static std::string path;
-  path = std::string(testing::TempDir()) + name;
+  path = std::string(testing::TempDir()) + "zor_match_" + info->name() + extension;
   FILE *f = fopen(path.c_str(), "w");
   ASSERT_NE(f, nullptr);
   fputs(text.c_str(), f);
@@ -156,7 +159,7 @@ TEST(Match, StringsTakeTheLongestAndOptionalBlanks) {
 
 TEST(Match, FixedFormKeywordWithLabel) {
   for (const char *line : {"      GOTO10\n", "      G O T O 1 0\n"}) {
-    load(line, "match_test.f");
+    load(line, ".f");
     zor_skip_comments();
     for (int i = 0; i < 6; i++) (void)zor_next_char_literal(0);
     zor_st_label *label = nullptr;

@@ -190,7 +190,7 @@ TEST_F(ArrayTest, ConstructorMessages) {
   };
   for (const auto &c : cases) EXPECT_EQ(expr_error(c.text), c.message) << c.text;
 
-  zor_try t;
+  zor_try t = SUCCESS;
   zor_expr *e = expanded(this, "[(i, i = 1, 10, 0)]", &t);
   EXPECT_EQ(t, FAILURE);
   EXPECT_EQ(pending(), "Iterator step at (1) cannot be zero");
