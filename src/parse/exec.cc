@@ -1852,7 +1852,8 @@ match zor_match_common() {
         undo.replaced.push_back({st, t});
         t = c;
       }
-      (void)zor_check_global(iname, GSYM_COMMON, &block_loc);
+      if (zor_check_global(iname, GSYM_COMMON, &block_loc) == nullptr)
+        goto cleanup;
     }
     undo.grow(t);
 

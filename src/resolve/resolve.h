@@ -17,30 +17,104 @@
 // FAILURE after reporting what is wrong.
 zor_try zor_resolve(zor_namespace *ns);
 
-// Needed by parse; the owner may move this.
-// The interface block being parsed.
+// ---------------------------------------------------------------------------
+// Interfaces and generics (interface.cc)
+// ---------------------------------------------------------------------------
+
+// The kind of the interface block being parsed.
 enum interface_type : int {
   INTERFACE_NAMELESS = 1,
   INTERFACE_GENERIC = 2,
-  INTERFACE_INTRINSIC_OP = 3,
+  INTERFACE_INTRINSIC_OP = 3,  // an intrinsic operator or ASSIGNMENT(=)
   INTERFACE_USER_OP = 4,
   INTERFACE_ABSTRACT = 5,
 };
+
+// The interface block being parsed, set by its INTERFACE statement; the
+// statement parser fills `ns` and restores the enclosing block's record
+// when the block ends.
 struct zor_interface_info {
   interface_type type;
-  zor_namespace *ns;      // the namespace the block belongs to
-  zor_user_op *uop;       // INTERFACE_USER_OP
+  zor_namespace *ns;      // the scope of the INTERFACE statement
+  zor_user_op *uop;       // INTERFACE_USER_OP: the operator, else none
   zor_symtree *generic;   // INTERFACE_GENERIC: the generic name's node
-  zor_intrinsic_op op;    // INTERFACE_INTRINSIC_OP
+  zor_intrinsic_op op;    // INTERFACE_INTRINSIC_OP: the operator's list
 };
 static_assert(std::is_trivially_copyable_v<zor_interface_info>);
 extern zor_interface_info current_interface;
+
+// INTERFACE [generic-spec], after the keyword: sets current_interface (and,
+// for a generic name, zor_new_block to the generic symbol).  MATCH_ERROR
+// after reporting a syntax error or a generic name that cannot be one.
 match zor_match_interface();
+// ABSTRACT INTERFACE, after the keywords: an INTERFACE_ABSTRACT block.
 match zor_match_abstract_interface();
+// What follows END INTERFACE: a generic specification that must be the one
+// of the block being closed.  MATCH_ERROR after reporting a mismatch or a
+// syntax error; the caller restores the position.
 match zor_match_end_interface();
+
+// generic-spec: ASSIGNMENT ( = ), OPERATOR ( intrinsic-op ), OPERATOR
+// ( .name. ), a name, or nothing, tried in that order.  Stores the kind,
+// the name (a buffer of ZOR_MAX_SYMBOL_LEN + 1: the generic name or the
+// operator's name without dots; else empty) and the operator (INTRINSIC_USER
+// for a defined operator; unary plus and minus come back as the binary
+// operators; else INTRINSIC_NONE).  Nothing matched is INTERFACE_NAMELESS
+// and MATCH_YES; a bad OPERATOR ( ... ) is MATCH_ERROR ("Syntax error in
+// generic specification at %C" or the operator name's own error).
+match zor_match_generic_spec(interface_type *type, char *name,
+                             zor_intrinsic_op *op);
+
+// Adds `sym` at the head of the list of the current interface block
+// (`where`, none meaning the current position, is kept with it).  FAILURE
+// after "Entity '%s' at %C is already present in the interface" when the
+// symbol is already in that list (for an intrinsic operator: in the lists
+// of that operator in the block's scope and every enclosing one).  Nameless
+// and abstract blocks keep no list: SUCCESS.
 zor_try zor_add_interface(zor_symbol *sym, zor_locus *where);
+
+// Called when the name of a FUNCTION or SUBROUTINE statement in an
+// interface body collides with a host name.  Inside a nameless interface
+// block directly inside the procedure `name` itself, makes that
+// procedure's interface body: a symbol kept under "SELF" in the
+// procedure's scope (and under `name` in the body's scope), stored in
+// *result; returns 0.  Returns 1 after reporting that the procedure's
+// interface is already implicit or already given, 2 when this is not such
+// an interface body (nothing reported).
+int zor_self_interface(const char *name, zor_symbol **result);
+
+// 1 when the two types are the same type, else 0: intrinsic types by type
+// and kind; derived types by symbol, by name and module, or, for SEQUENCE
+// types without private components, component by component.
+int zor_compare_types(zor_typespec *ts1, zor_typespec *ts2);
+
+// Global references.  The first definition of a global procedure is kept
+// as `global` of its global symbol; every external reference is kept with
+// its actual argument list, newest first, so that zor_check_global_refs
+// can compare the references with the definition (or with each other) at
+// the end of the file.
+
+// Records `proc`, a FUNCTION or SUBROUTINE unit just resolved, as the
+// definition of `gsym` (none: nothing is done); a second definition is
+// compared with the first, reporting the first difference as an error.
 void zor_define_global(zor_gsymbol *gsym, zor_symbol *proc);
+// Records a reference by `sym` to `gsym` (none: nothing is done) with its
+// actual list (not owned; none for an empty list) at `where`.
+void zor_add_global_ref(zor_gsymbol *gsym, zor_symbol *sym,
+                        zor_actual_arglist *actual, zor_locus *where);
+// The references recorded for the list `from` are recorded again for its
+// copy `to`.
+void zor_copy_global_ref(zor_actual_arglist *from, zor_actual_arglist *to);
+// Forgets the references recorded for `a`, which is about to be freed.
+// Global symbols must outlive every actual list (they are freed last).
+void zor_delete_global_ref(zor_actual_arglist *a);
+// The cross-unit checks of every global FUNCTION and SUBROUTINE, once
+// after the last unit: result rank and type against the definition, and
+// the actual lists against its dummies (or, without a definition, against
+// the newest reference), reported as errors and warnings 154 to 156.
 void zor_check_global_refs();
+
+// Needed by parse; the owner may move this.
 match zor_match_select();
 match zor_match_case();
 void zor_process_entry(zor_namespace *ns);
@@ -62,35 +136,3 @@ zor_try zor_resolve_null(zor_expr *e, zor_typespec *ts, int rank);
 bool zor_pure(zor_symbol *sym);
 // A variable that a pure procedure may not define.
 bool zor_impure_variable(zor_symbol *sym);
-// The global references recorded for an actual argument list follow its
-// copies and go away before it is freed.
-void zor_copy_global_ref(zor_actual_arglist *from, zor_actual_arglist *to);
-void zor_delete_global_ref(zor_actual_arglist *a);
-
-// Needed by parse; the owner may move this.
-// A generic specification: a name, OPERATOR (op), ASSIGNMENT (=), or
-// nothing (INTERFACE_NAMELESS, still MATCH_YES).
-match zor_match_generic_spec(interface_type *type, char *name,
-                             zor_intrinsic_op *op);
-// 0: a self interface was made (*result is its symbol); 1: error reported;
-// 2: not a self interface.
-int zor_self_interface(const char *name, zor_symbol **result);
-
-// Needed by parse (input/output statements); the owner may move this.
-// The resolution of the input/output records matched by parse/io.cc:
-// each resolves the specifiers present, checks their types, scalar-ness
-// and allowed character values, references the ERR, END and EOR labels as
-// branch targets, and reports and returns FAILURE on the first fault.
-// zor_resolve_dt takes the READ or WRITE node and also checks the
-// combinations of specifiers and verifies a constant format
-// (zor_check_format_string).  resolve_tag resolves one specifier (`output`:
-// the statement assigns it); the tags are the table of parse/io.cc.
-struct io_tag;
-zor_try resolve_tag(const io_tag *tag, zor_expr *e, int output);
-zor_try zor_resolve_open(zor_open *open);
-zor_try zor_resolve_close(zor_close *close);
-zor_try zor_resolve_filepos(zor_filepos *fp);
-zor_try zor_resolve_dt(zor_code *code);
-zor_try zor_resolve_inquire(zor_inquire *inquire);
-zor_try zor_resolve_flush(zor_flush *flush);
-zor_try zor_resolve_wait(zor_wait *wait);

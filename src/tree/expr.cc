@@ -2004,10 +2004,6 @@ ZOR_INTERIM bool zor_impure_variable(zor_symbol *sym) {
   return proc != nullptr && proc->attr.function;
 }
 
-// Nothing records global references yet, so there is nothing to follow.
-ZOR_INTERIM void zor_copy_global_ref(zor_actual_arglist *, zor_actual_arglist *) {}
-ZOR_INTERIM void zor_delete_global_ref(zor_actual_arglist *) {}
-
 // The intrinsic table holds no entries yet.
 ZOR_INTERIM zor_intrinsic_sym *zor_find_function(const char *) { return nullptr; }
 ZOR_INTERIM match zor_intrinsic_func_interface(zor_expr *, int) { return MATCH_NO; }

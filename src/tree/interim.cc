@@ -155,22 +155,6 @@ ZOR_INTERIM zor_symbol *zor_get_temporary(zor_typespec *ts, int rank) {
   return sym;
 }
 
-ZOR_INTERIM void zor_free_interface(zor_interface *intr) {
-  while (intr != nullptr) {
-    zor_interface *next = intr->next;
-    zor_free(intr);
-    intr = next;
-  }
-}
-
-ZOR_INTERIM void zor_free_formal_arglist(zor_formal_arglist *f) {
-  while (f != nullptr) {
-    zor_formal_arglist *next = f->next;
-    zor_free(f);
-    f = next;
-  }
-}
-
 ZOR_INTERIM void zor_free_equiv(zor_equiv *eq) {
   while (eq != nullptr) {
     zor_equiv *next = eq->next;

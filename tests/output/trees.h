@@ -38,6 +38,11 @@ struct Environment : ::testing::Environment {
     zor_error_init_1();
     zor_cbinding_init();
   }
+  void TearDown() override {
+    zor_arith_done_1();
+    bg_done();
+    big_terminate();
+  }
 };
 
 // A stored line of a file named `file`.

@@ -389,4 +389,28 @@ TEST_F(ExecTest, FilePositioningForms) {
   EXPECT_NE(new_st.ext.wait->id, nullptr);
 }
 
+TEST_F(ExecTest, ImportOnlyInAnInterfaceBody) {
+  load(":: rk, nothere");
+  EXPECT_EQ(zor_match_import(), MATCH_NO);  // not in an interface body
+
+  zor_symbol *rk;
+  ASSERT_EQ(zor_get_symbol("rk", nullptr, &rk), 0);
+  zor_commit_symbols();
+  zor_namespace *host = zor_current_ns;
+  zor_namespace *body = zor_get_namespace(host, 0);
+  zor_state_data interface{}, function{};
+  zor_push_state(&interface, COMP_INTERFACE, nullptr);
+  zor_push_state(&function, COMP_FUNCTION, nullptr);
+  zor_current_ns = body;
+  EXPECT_EQ(zor_match_import(), MATCH_ERROR);
+  EXPECT_EQ(pending(), "'nothere' name in IMPORT statement does not exist in a host program unit");
+  zor_symtree *st = zor_find_symtree(body->sym_root, "rk");
+  ASSERT_NE(st, nullptr);
+  EXPECT_EQ(st->n.sym, rk);
+  zor_pop_state();
+  zor_pop_state();
+  zor_current_ns = host;
+  zor_free_namespace(body);
+}
+
 }  // namespace
