@@ -1,6 +1,1156 @@
-// The table of intrinsic procedures.  It holds no entries yet: nothing is
-// known as intrinsic, so there is nothing to build or release.
+// The table of intrinsic procedures and the matching of references to it.
+//
+// The table is data: functions.def and subroutines.def list every entry
+// with its formals in a compact text form, and the conversion entries are
+// generated for every pair of kinds.  Start-up walks those rows twice, once
+// counting entries and formals and once filling the arrays allocated to the
+// counts.  A reference is then matched by sorting its actual arguments into
+// formal order (positional first, then keywords), choosing the first
+// specific of a generic whose formal types fit, folding the reference when
+// the entry has a folder, and otherwise giving it the entry's routine name
+// and result type.  Conversions of an expression to another type insert a
+// call of a conversion entry, folded at once for constants.
+
 #include "intrinsics/intrinsics.h"
 
-void zor_intrinsic_init_1() {}
-void zor_intrinsic_done_1() {}
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "arith/arith.h"
+#include "resolve/resolve.h"
+
+const char *zor_current_intrinsic;
+const char *zor_current_intrinsic_arg[5];
+zor_locus *zor_current_intrinsic_where;
+zor_charlen *zor_unity_charlen;
+
+// ---------------------------------------------------------------------------
+// Table rows
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Kind words of the rows, resolved when the table is built because the
+// defaults depend on the options.
+enum kind_word : int { K_NONE, K_DI, K_I4, K_DR, K_R4, K_DD, K_DL, K_DC, K_X, K_Q };
+
+enum row_op : int {
+  OP_FN, OP_SUB, OP_GENERIC, OP_ALIAS, OP_HIDE, OP_LIBRARY, OP_LENGTH, OP_HIDDEN2
+};
+
+enum { ACT_NOACT = 0, ACT_LIB = 1 };
+
+struct table_row {
+  row_op op;
+  const char *name;
+  int elemental;
+  zor_isym_id id;
+  bt type;
+  kind_word kind;
+  int actual;
+  zor_check_f check;
+  zor_simplify_f simplify;
+  zor_resolve_f resolve;
+  const char *formals;
+  int length;
+};
+
+constexpr zor_check_f chk(std::nullptr_t) { return {}; }
+constexpr zor_simplify_f simp(std::nullptr_t) { return {}; }
+constexpr zor_simplify_f simp(zor_expr *(*f)(zor_expr *)) {
+  zor_simplify_f u{};
+  u.f1 = f;
+  return u;
+}
+constexpr zor_simplify_f simp(zor_expr *(*f)(zor_expr *, zor_expr *)) {
+  zor_simplify_f u{};
+  u.f2 = f;
+  return u;
+}
+constexpr zor_simplify_f simp(zor_expr *(*f)(zor_expr *, zor_expr *, zor_expr *)) {
+  zor_simplify_f u{};
+  u.f3 = f;
+  return u;
+}
+constexpr zor_resolve_f res(std::nullptr_t) { return {}; }
+
+#define ZOR_FN(n, el, id, t, k, act, c, s, r, f) \
+  {OP_FN, #n, el, ZOR_ISYM_##id, BT_##t, K_##k, ACT_##act, chk(c), simp(s), res(r), f, 0},
+#define ZOR_SUB(n, el, id, c, r, f) \
+  {OP_SUB, #n, el, ZOR_ISYM_##id, BT_UNKNOWN, K_NONE, ACT_NOACT, chk(c), {}, res(r), f, 0},
+#define ZOR_GENERIC(n) {OP_GENERIC, #n, 0, ZOR_ISYM_NONE, BT_UNKNOWN, K_NONE, 0, {}, {}, {}, "", 0},
+#define ZOR_ALIAS(n) {OP_ALIAS, #n, 0, ZOR_ISYM_NONE, BT_UNKNOWN, K_NONE, 0, {}, {}, {}, "", 0},
+#define ZOR_HIDE() {OP_HIDE, "", 0, ZOR_ISYM_NONE, BT_UNKNOWN, K_NONE, 0, {}, {}, {}, "", 0},
+#define ZOR_LIBRARY(n) {OP_LIBRARY, #n, 0, ZOR_ISYM_NONE, BT_UNKNOWN, K_NONE, 0, {}, {}, {}, "", 0},
+#define ZOR_LENGTH(n) {OP_LENGTH, "", 0, ZOR_ISYM_NONE, BT_UNKNOWN, K_NONE, 0, {}, {}, {}, "", n},
+#define ZOR_HIDDEN2(id, t, s, f) \
+  {OP_HIDDEN2, "", 1, ZOR_ISYM_##id, BT_##t, K_NONE, ACT_NOACT, {}, simp(s), {}, f, 0},
+
+const table_row function_rows[] = {
+#include "intrinsics/functions.def"
+};
+const table_row subroutine_rows[] = {
+#include "intrinsics/subroutines.def"
+};
+
+#undef ZOR_FN
+#undef ZOR_SUB
+#undef ZOR_GENERIC
+#undef ZOR_ALIAS
+#undef ZOR_HIDE
+#undef ZOR_LIBRARY
+#undef ZOR_LENGTH
+#undef ZOR_HIDDEN2
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Building the table
+// ---------------------------------------------------------------------------
+
+enum sizing_mode : int { SZ_NOTHING = 0, SZ_FUNCS, SZ_SUBS, SZ_CONVS };
+
+static sizing_mode sizing;
+static int nfunc, nsub, nconv, nargs;
+static zor_intrinsic_sym *functions, *subroutines, *conversion;
+static zor_intrinsic_sym *next_sym;
+static zor_intrinsic_arg *all_args, *next_arg;
+static std::vector<zor_charlen *> fixed_lengths;
+
+static int kind_of(kind_word k) {
+  switch (k) {
+    case K_NONE: return 0;
+    case K_DI: return zor_default_integer_kind(1);
+    case K_I4: return zor_integer_kinds[0].kind;
+    case K_DR: return zor_default_real_kind(1);
+    case K_R4: return zor_real_kinds[0].kind;
+    case K_DD: return zor_default_double_kind();
+    case K_DL: return zor_default_logical_kind();
+    case K_DC: return zor_default_character_kind();
+    case K_X: return zor_extended_kind();
+    case K_Q: return zor_quad_kind();
+  }
+  return 0;
+}
+
+static bt type_of_letter(char c) {
+  switch (c) {
+    case 'i': return BT_INTEGER;
+    case 'r': return BT_REAL;
+    case 'z': return BT_COMPLEX;
+    case 'l': return BT_LOGICAL;
+    case 'c': return BT_CHARACTER;
+    case 'p': return BT_PROCEDURE;
+    default: return BT_UNKNOWN;
+  }
+}
+
+static kind_word kind_of_word(const std::string &w) {
+  static constexpr struct {
+    const char *word;
+    kind_word kind;
+  } words[] = {{"di", K_DI}, {"i4", K_I4}, {"dr", K_DR}, {"r4", K_R4}, {"dd", K_DD},
+               {"dl", K_DL}, {"dc", K_DC}, {"x", K_X},   {"q", K_Q}};
+  for (const auto &k : words)
+    if (w == k.word) return k.kind;
+  return K_NONE;
+}
+
+// One formal of the text form "name:type:kind[:flags]"; a missing kind
+// takes `default_kind`.
+struct formal_text {
+  std::string name;
+  bt type;
+  int kind;
+  std::string flags;
+};
+
+static std::vector<formal_text> parse_formals(const char *text, int default_kind) {
+  std::vector<formal_text> result;
+  const char *p = text;
+  while (*p != '\0') {
+    while (*p == ' ') p++;
+    if (*p == '\0') break;
+    const char *end = p;
+    while (*end != '\0' && *end != ' ') end++;
+    std::string token(p, end);
+    p = end;
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+      size_t colon = token.find(':', start);
+      parts.push_back(token.substr(start, colon - start));
+      if (colon == std::string::npos) break;
+      start = colon + 1;
+    }
+    formal_text f;
+    f.name = parts[0];
+    f.type = parts.size() > 1 && !parts[1].empty() ? type_of_letter(parts[1][0]) : BT_UNKNOWN;
+    f.kind = parts.size() > 2 ? kind_of(kind_of_word(parts[2])) : default_kind;
+    f.flags = parts.size() > 3 ? parts[3] : "";
+    result.push_back(f);
+  }
+  return result;
+}
+
+static void add_formals(zor_intrinsic_sym *sym, const std::vector<formal_text> &formals) {
+  zor_intrinsic_arg *prev = nullptr;
+  for (const formal_text &f : formals) {
+    zor_intrinsic_arg *a = next_arg++;
+    a->name = zor_get_string(f.name.c_str());
+    a->ts.type = f.type;
+    a->ts.kind = f.kind;
+    a->optional = f.flags.find('o') != std::string::npos;
+    a->array_desc = f.flags.find('a') != std::string::npos;
+    a->intent = f.flags.find('w') != std::string::npos   ? INTENT_OUT
+                : f.flags.find('m') != std::string::npos ? INTENT_INOUT
+                                                         : INTENT_IN;
+    if (prev == nullptr)
+      sym->formal = a;
+    else
+      prev->next = a;
+    prev = a;
+  }
+}
+
+// Appends one entry (or only counts it while sizing).
+static void add_sym(const char *name, int elemental, zor_isym_id id, bt type, int kind,
+                    int actual, const table_row &row, const std::vector<formal_text> &formals) {
+  switch (sizing) {
+    case SZ_FUNCS: nfunc++; nargs += static_cast<int>(formals.size()); return;
+    case SZ_SUBS: nsub++; nargs += static_cast<int>(formals.size()); return;
+    case SZ_NOTHING: break;
+    default: zor_internal_error("add_sym(): Bad sizing mode");
+  }
+  zor_intrinsic_sym *sym = next_sym++;
+  sym->name = zor_get_string(name);
+  sym->lib_name = zor_get_fstring("_zor_%s", name);
+  sym->actual = actual == ACT_LIB ? sym->lib_name : nullptr;
+  sym->ts.type = type;
+  sym->ts.kind = kind;
+  sym->elemental = elemental;
+  sym->simplify = row.simplify;
+  sym->check = row.check;
+  sym->resolve = row.resolve;
+  sym->id = id;
+  add_formals(sym, formals);
+}
+
+static zor_intrinsic_sym *last_sym() { return next_sym - 1; }
+
+static zor_intrinsic_sym *first_of_kind() {
+  return sizing == SZ_NOTHING && next_sym > functions + nfunc ? subroutines : functions;
+}
+
+// Marks the entry `name` generic and the entries added after it its chain.
+static void make_generic(const char *name) {
+  if (sizing != SZ_NOTHING) return;
+  zor_intrinsic_sym *g = nullptr;
+  for (zor_intrinsic_sym *p = first_of_kind(); p < next_sym; p++)
+    if (strcmp(p->name, name) == 0) {
+      g = p;
+      break;
+    }
+  if (g == nullptr) zor_internal_error("make_generic(): Can't find generic symbol '%s'", name);
+  g->generic = 1;
+  g->specific = 1;
+  g->specific_head = g + 1 < next_sym ? g + 1 : nullptr;
+  for (zor_intrinsic_sym *p = g + 1; p < next_sym; p++) {
+    p->specific = 1;
+    p->next = p + 1 < next_sym ? p + 1 : nullptr;
+  }
+  for (zor_intrinsic_sym *p = g + 1; p < next_sym; p++)
+    if (p->alias) {
+      p->generic = 1;
+      p->specific_head = g->specific_head;
+    }
+}
+
+static void make_alias(const char *name) {
+  switch (sizing) {
+    case SZ_FUNCS: nfunc++; return;
+    case SZ_SUBS: nsub++; return;
+    default: break;
+  }
+  zor_intrinsic_sym *copy = next_sym++;
+  *copy = *(copy - 1);
+  copy->name = zor_get_string(name);
+  copy->alias = 1;
+}
+
+static void run_rows(const table_row *rows, size_t n) {
+  for (size_t i = 0; i < n; i++) {
+    const table_row &r = rows[i];
+    switch (r.op) {
+      case OP_FN:
+        add_sym(r.name, r.elemental, r.id, r.type, kind_of(r.kind), r.actual, r,
+                parse_formals(r.formals, 0));
+        break;
+      case OP_SUB:
+        add_sym(r.name, r.elemental, r.id, BT_UNKNOWN, 0, r.actual, r,
+                parse_formals(r.formals, 0));
+        break;
+      case OP_GENERIC: make_generic(r.name); break;
+      case OP_ALIAS: make_alias(r.name); break;
+      case OP_HIDE:
+        if (sizing == SZ_NOTHING) last_sym()->hidden = 1;
+        break;
+      case OP_LIBRARY:
+        if (sizing == SZ_NOTHING) last_sym()->lib_name = zor_get_string(r.name);
+        break;
+      case OP_LENGTH:
+        if (sizing == SZ_NOTHING) {
+          auto *cl = static_cast<zor_charlen *>(zor_getmem(sizeof(zor_charlen)));
+          cl->length = zor_int_expr(r.length);
+          fixed_lengths.push_back(cl);
+          last_sym()->len = cl;
+        }
+        break;
+      case OP_HIDDEN2:
+        for (int kind : {zor_extended_kind(), zor_quad_kind()}) {
+          add_sym("", r.elemental, r.id, r.type, kind, ACT_NOACT, r, parse_formals(r.formals, kind));
+          if (sizing == SZ_NOTHING) {
+            last_sym()->hidden = 1;
+            last_sym()->name = "";
+          }
+        }
+        break;
+    }
+  }
+}
+
+char zor_type_letter(bt type) {
+  switch (type) {
+    case BT_INTEGER: return 'i';
+    case BT_REAL: return 'r';
+    case BT_COMPLEX: return 'z';
+    case BT_LOGICAL: return 'l';
+    case BT_CHARACTER: return 'c';
+    case BT_DERIVED: return 'd';
+    default: return 'u';
+  }
+}
+
+// One elemental conversion entry from (t1, k1) to (t2, k2).
+static void add_conv(bt t1, int k1, bt t2, int k2) {
+  if (sizing == SZ_CONVS) {
+    nconv++;
+    return;
+  }
+  zor_intrinsic_sym *sym = &conversion[nconv++];
+  sym->name = zor_get_fstring("__convert_%c%d_%c%d", zor_type_letter(t1), k1,
+                              zor_type_letter(t2), k2);
+  sym->lib_name = sym->name;
+  sym->ts.type = t2;
+  sym->ts.kind = k2;
+  sym->elemental = 1;
+  sym->pure = 1;
+  sym->id = ZOR_ISYM_CONVERSION;
+  sym->simplify.conv = zor_convert_constant;
+}
+
+static void add_conversions() {
+  for (int i = 0; zor_integer_kinds[i].kind != 0; i++)
+    for (int j = 0; zor_integer_kinds[j].kind != 0; j++)
+      if (i != j) add_conv(BT_INTEGER, zor_integer_kinds[i].kind, BT_INTEGER, zor_integer_kinds[j].kind);
+  for (int i = 0; zor_integer_kinds[i].kind != 0; i++)
+    for (int j = 0; zor_real_kinds[j].kind != 0; j++) {
+      int ik = zor_integer_kinds[i].kind, rk = zor_real_kinds[j].kind;
+      add_conv(BT_INTEGER, ik, BT_REAL, rk);
+      add_conv(BT_REAL, rk, BT_INTEGER, ik);
+      add_conv(BT_INTEGER, ik, BT_COMPLEX, rk);
+      add_conv(BT_COMPLEX, rk, BT_INTEGER, ik);
+    }
+  for (int i = 0; zor_real_kinds[i].kind != 0; i++)
+    for (int j = 0; zor_real_kinds[j].kind != 0; j++) {
+      int a = zor_real_kinds[i].kind, b = zor_real_kinds[j].kind;
+      if (i != j) {
+        add_conv(BT_REAL, a, BT_REAL, b);
+        add_conv(BT_COMPLEX, a, BT_COMPLEX, b);
+      }
+      add_conv(BT_REAL, a, BT_COMPLEX, b);
+      add_conv(BT_COMPLEX, a, BT_REAL, b);
+    }
+  for (int i = 0; zor_logical_kinds[i].kind != 0; i++)
+    for (int j = 0; zor_logical_kinds[j].kind != 0; j++)
+      if (i != j) add_conv(BT_LOGICAL, zor_logical_kinds[i].kind, BT_LOGICAL, zor_logical_kinds[j].kind);
+}
+
+static constexpr size_t n_function_rows = sizeof function_rows / sizeof function_rows[0];
+static constexpr size_t n_subroutine_rows = sizeof subroutine_rows / sizeof subroutine_rows[0];
+
+void zor_intrinsic_init_1() {
+  nfunc = nsub = nconv = nargs = 0;
+  sizing = SZ_FUNCS;
+  run_rows(function_rows, n_function_rows);
+  sizing = SZ_SUBS;
+  run_rows(subroutine_rows, n_subroutine_rows);
+  sizing = SZ_CONVS;
+  add_conversions();
+
+  functions = static_cast<zor_intrinsic_sym *>(
+      zor_getmem(sizeof(zor_intrinsic_sym) * static_cast<size_t>(nfunc + nsub)));
+  subroutines = functions + nfunc;
+  conversion = static_cast<zor_intrinsic_sym *>(
+      zor_getmem(sizeof(zor_intrinsic_sym) * static_cast<size_t>(nconv > 0 ? nconv : 1)));
+  all_args = static_cast<zor_intrinsic_arg *>(
+      zor_getmem(sizeof(zor_intrinsic_arg) * static_cast<size_t>(nargs > 0 ? nargs : 1)));
+  next_arg = all_args;
+
+  sizing = SZ_NOTHING;
+  next_sym = functions;
+  run_rows(function_rows, n_function_rows);
+  next_sym = subroutines;
+  run_rows(subroutine_rows, n_subroutine_rows);
+  nconv = 0;
+  add_conversions();
+
+  zor_unity_charlen = static_cast<zor_charlen *>(zor_getmem(sizeof(zor_charlen)));
+  zor_unity_charlen->length = zor_int_expr(1);
+  for (int i = 0; i < nfunc; i++) {
+    zor_intrinsic_sym *f = &functions[i];
+    f->pure = 1;
+    if (f->id == ZOR_ISYM_CHAR || f->id == ZOR_ISYM_ACHAR) f->len = zor_unity_charlen;
+    if (f->id == ZOR_ISYM_REPEAT || f->id == ZOR_ISYM_TRIM || f->id == ZOR_ISYM_ADJUSTL ||
+        f->id == ZOR_ISYM_ADJUSTR)
+      f->len = zor_unknown_charlen;
+  }
+  for (int i = 0; i < nsub; i++) subroutines[i].pure = subroutines[i].elemental;
+}
+
+void zor_intrinsic_done_1() {
+  zor_free(functions);
+  zor_free(conversion);
+  zor_free(all_args);
+  functions = subroutines = conversion = next_sym = nullptr;
+  all_args = next_arg = nullptr;
+  nfunc = nsub = nconv = nargs = 0;
+  if (zor_unity_charlen != nullptr) {
+    zor_free_expr(zor_unity_charlen->length);
+    zor_free(zor_unity_charlen);
+    zor_unity_charlen = nullptr;
+  }
+  for (zor_charlen *cl : fixed_lengths) {
+    zor_free_expr(cl->length);
+    zor_free(cl);
+  }
+  fixed_lengths.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Lookups
+// ---------------------------------------------------------------------------
+
+static zor_intrinsic_sym *find_sym(zor_intrinsic_sym *start, int n, const char *name) {
+  for (int i = 0; i < n; i++)
+    if (!start[i].hidden && strcmp(start[i].name, name) == 0) return &start[i];
+  return nullptr;
+}
+
+zor_intrinsic_sym *zor_find_function(const char *name) {
+  if (name == nullptr) return nullptr;
+  zor_intrinsic_sym *sym = find_sym(functions, nfunc, name);
+  return sym != nullptr ? sym : find_sym(conversion, nconv, name);
+}
+
+zor_intrinsic_sym *zor_find_subroutine(const char *name) {
+  return name != nullptr ? find_sym(subroutines, nsub, name) : nullptr;
+}
+
+int zor_find_id(const char *name) {
+  zor_intrinsic_sym *sym = zor_find_function(name);
+  if (sym == nullptr) sym = zor_find_subroutine(name);
+  return sym != nullptr ? static_cast<int>(sym->id) : 0;
+}
+
+int zor_intrinsic_name(const char *name, int is_subroutine) {
+  return (is_subroutine ? zor_find_subroutine(name) : zor_find_function(name)) != nullptr;
+}
+
+int zor_generic_intrinsic(const char *name, int is_subroutine) {
+  if (is_subroutine) return zor_find_subroutine(name) != nullptr;
+  zor_intrinsic_sym *sym = zor_find_function(name);
+  return sym != nullptr && sym->generic;
+}
+
+int zor_specific_intrinsic(const char *name) {
+  zor_intrinsic_sym *sym = zor_find_function(name);
+  return sym != nullptr && sym->specific;
+}
+
+bool zor_is_transformational(zor_intrinsic_sym *isym) {
+  switch (isym->id) {
+    case ZOR_ISYM_ALL: case ZOR_ISYM_ANY: case ZOR_ISYM_COUNT: case ZOR_ISYM_CSHIFT:
+    case ZOR_ISYM_DOT_PRODUCT: case ZOR_ISYM_EOSHIFT: case ZOR_ISYM_MATMUL:
+    case ZOR_ISYM_MAXLOC: case ZOR_ISYM_MAXVAL: case ZOR_ISYM_MINLOC: case ZOR_ISYM_MINVAL:
+    case ZOR_ISYM_NULL: case ZOR_ISYM_PACK: case ZOR_ISYM_PRODUCT: case ZOR_ISYM_REPEAT:
+    case ZOR_ISYM_RESHAPE: case ZOR_ISYM_SELECTED_INT_KIND: case ZOR_ISYM_SELECTED_REAL_KIND:
+    case ZOR_ISYM_SPREAD: case ZOR_ISYM_SUM: case ZOR_ISYM_TRANSFER: case ZOR_ISYM_TRANSPOSE:
+    case ZOR_ISYM_TRIM: case ZOR_ISYM_UNPACK:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool zor_has_alt_return(zor_actual_arglist *a) {
+  for (; a != nullptr; a = a->next)
+    if (a->type == ARG_ALT_RETURN) return true;
+  return false;
+}
+
+int zor_intrinsic_symbol(const char *name, int is_function, zor_locus *where) {
+  zor_symbol *sym = nullptr;
+  if (name == nullptr || zor_find_symbol(name, nullptr, 1, &sym) != 0 || sym == nullptr) return 0;
+  zor_save_symbol_data(sym);
+  if (sym->attr.proc == PROC_UNKNOWN &&
+      zor_add_procedure(&sym->attr, PROC_INTRINSIC, sym->name, where) == FAILURE)
+    return 1;
+  sym->module = zor_get_string("(intrinsic)");
+  if (is_function) {
+    if (!sym->attr.function && zor_add_function(&sym->attr, sym->name, where) == FAILURE) return 1;
+    sym->result = sym;
+  } else {
+    if (!sym->attr.subroutine && zor_add_subroutine(&sym->attr, sym->name, where) == FAILURE)
+      return 1;
+    if (sym->ts.type == BT_UNKNOWN) sym->ts.type = BT_PROCEDURE;
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Argument sorting and checking
+// ---------------------------------------------------------------------------
+
+static int count_formals(const zor_intrinsic_sym *sym) {
+  int n = 0;
+  for (const zor_intrinsic_arg *f = sym->formal; f != nullptr; f = f->next) n++;
+  return n;
+}
+
+static bool minmax_family(const zor_intrinsic_sym *sym) {
+  return sym->id == ZOR_ISYM_MAX || sym->id == ZOR_ISYM_MIN;
+}
+
+static bool has_check(const zor_check_f &c) { return c.f1 != nullptr; }
+static bool has_simplify(const zor_simplify_f &s) { return s.f1 != nullptr; }
+static bool has_resolve(const zor_resolve_f &r) { return r.f1 != nullptr; }
+
+// Removes the empty placeholders (no expression, no alternate return).
+static void remove_nullargs(zor_actual_arglist **ap) {
+  zor_actual_arglist **link = ap;
+  while (*link != nullptr) {
+    zor_actual_arglist *a = *link;
+    if (a->type != ARG_ALT_RETURN && a->u.expr == nullptr) {
+      *link = a->next;
+      a->next = nullptr;
+      zor_free_actual_arglist(a);
+    } else {
+      link = &a->next;
+    }
+  }
+}
+
+// Binds the actual arguments to the formals and rebuilds the list in formal
+// order, an unbound optional formal getting an empty placeholder.
+static zor_try sort_actual(const char *name, zor_actual_arglist **ap, zor_intrinsic_arg *formal,
+                           zor_locus *where) {
+  remove_nullargs(ap);
+  for (zor_intrinsic_arg *f = formal; f != nullptr; f = f->next) f->actual = nullptr;
+  zor_actual_arglist *a = *ap;
+  zor_intrinsic_arg *f = formal;
+  for (; a != nullptr && a->name == nullptr; a = a->next) {
+    if (f == nullptr) {
+      zor_error("Too many arguments in call to '%s' at %L", name, where);
+      return FAILURE;
+    }
+    f->actual = a;
+    f = f->next;
+  }
+  for (; a != nullptr; a = a->next) {
+    if (a->name == nullptr) {
+      zor_error("Missing keyword name in actual argument list at %L", where);
+      return FAILURE;
+    }
+    for (f = formal; f != nullptr; f = f->next)
+      if (strcmp(a->name, f->name) == 0) break;
+    if (f == nullptr) {
+      zor_error("Can't find keyword named '%s' in call to '%s' at %L", a->name, name, where);
+      return FAILURE;
+    }
+    if (f->actual != nullptr) {
+      zor_error("Argument '%s' appears twice in call to '%s' at %L", f->name, name, where);
+      return FAILURE;
+    }
+    f->actual = a;
+  }
+  for (f = formal; f != nullptr; f = f->next)
+    if (f->actual == nullptr && !f->optional) {
+      zor_error("Missing actual argument '%s' in call to '%s' at %L", f->name, name, where);
+      return FAILURE;
+    }
+
+  zor_actual_arglist *head = nullptr, **tail = &head;
+  for (f = formal; f != nullptr; f = f->next) {
+    zor_actual_arglist *b = f->actual;
+    if (b == nullptr) {
+      b = static_cast<zor_actual_arglist *>(zor_getmem(sizeof(zor_actual_arglist)));
+      b->type = ARG_EXPR;
+      b->missing_arg_type = f->ts.type;
+    }
+    b->next = nullptr;
+    *tail = b;
+    tail = &b->next;
+  }
+  *ap = head;
+  return SUCCESS;
+}
+
+static void init_arglist(zor_intrinsic_sym *sym) {
+  zor_current_intrinsic = sym->name;
+  int i = 0;
+  for (zor_intrinsic_arg *f = sym->formal; f != nullptr; f = f->next) {
+    if (i >= 5) zor_internal_error("init_arglist(): too many arguments");
+    zor_current_intrinsic_arg[i++] = f->name;
+  }
+  for (; i < 5; i++) zor_current_intrinsic_arg[i] = nullptr;
+}
+
+static bool formal_accepts(const zor_typespec *formal, const zor_typespec *actual) {
+  return formal->type == BT_UNKNOWN ||
+         (formal->type == actual->type && formal->kind == actual->kind);
+}
+
+static zor_try type_mismatch(const char *formal_name, const zor_intrinsic_sym *sym,
+                             const zor_intrinsic_arg *f, zor_expr *actual) {
+  zor_error("Type of argument '%s' in call to '%s' at %L should be %s, not %s", formal_name,
+            sym->name, &actual->where, zor_typename(&f->ts), zor_typename(&actual->ts));
+  return FAILURE;
+}
+
+// Every present argument's type and kind against its formal.
+static zor_try do_ts_check(zor_intrinsic_sym *sym, zor_actual_arglist *actual) {
+  zor_intrinsic_arg *f = sym->formal;
+  for (zor_actual_arglist *a = actual; f != nullptr && a != nullptr; f = f->next, a = a->next)
+    if (a->u.expr != nullptr && !formal_accepts(&f->ts, &a->u.expr->ts))
+      return type_mismatch(f->name, sym, f, a->u.expr);
+  return SUCCESS;
+}
+
+// The MIN/MAX specifics take any number of arguments of their first
+// formal's type.
+static zor_try minmax_ts_check(zor_intrinsic_sym *sym, zor_actual_arglist *actual) {
+  if (sym->formal == nullptr) return SUCCESS;
+  for (zor_actual_arglist *a = actual; a != nullptr; a = a->next)
+    if (a->u.expr != nullptr && !formal_accepts(&sym->formal->ts, &a->u.expr->ts))
+      return type_mismatch(a->name != nullptr ? a->name : sym->formal->name, sym, sym->formal,
+                           a->u.expr);
+  return SUCCESS;
+}
+
+static zor_try call_check(zor_intrinsic_sym *sym, zor_actual_arglist *actual) {
+  zor_expr *a[5] = {};
+  int n = 0;
+  for (zor_actual_arglist *p = actual; p != nullptr && n < 5; p = p->next) a[n++] = p->u.expr;
+  switch (count_formals(sym)) {
+    case 0: return sym->check.f0();
+    case 1: return sym->check.f1(a[0]);
+    case 2: return sym->check.f2(a[0], a[1]);
+    case 3: return sym->check.f3(a[0], a[1], a[2]);
+    case 4: return sym->check.f4(a[0], a[1], a[2], a[3]);
+    default: return sym->check.f5(a[0], a[1], a[2], a[3], a[4]);
+  }
+}
+
+// Marks each array-valued argument as passed by descriptor or as an array.
+static void mark_array_args(zor_intrinsic_sym *sym, zor_actual_arglist *actual) {
+  zor_intrinsic_arg *f = sym->formal;
+  for (zor_actual_arglist *a = actual; a != nullptr; a = a->next) {
+    if (a->type != ARG_ALT_RETURN && a->u.expr != nullptr && a->u.expr->rank > 0)
+      a->type = f != nullptr && f->array_desc ? ARG_ARRAY_DESC : ARG_ARRAY;
+    if (f != nullptr) f = f->next;
+  }
+}
+
+// Checks one candidate entry.  With `compare`, an entry without a check
+// requires the formal types; otherwise it accepts whatever its argument
+// check would be given.
+static zor_try check_specific(zor_intrinsic_sym *sym, zor_actual_arglist **ap, zor_expr *e,
+                              zor_locus *where, bool compare) {
+  init_arglist(sym);
+  zor_try t;
+  if (minmax_family(sym)) {
+    if (has_check(sym->check))
+      t = sym->check.list(*ap);
+    else
+      t = compare ? minmax_ts_check(sym, *ap) : SUCCESS;
+    if (t == SUCCESS && e != nullptr && !has_check(sym->check)) e->ts = sym->ts;
+    return t;
+  }
+  if (sort_actual(sym->name, ap, sym->formal, where) == FAILURE) return FAILURE;
+
+  zor_isym_id id = sym->id;
+  if (id == ZOR_ISYM_SUM || id == ZOR_ISYM_PRODUCT || id == ZOR_ISYM_MINVAL ||
+      id == ZOR_ISYM_MAXVAL) {
+    zor_actual_arglist *first = *ap;
+    zor_actual_arglist *second = first != nullptr ? first->next : nullptr;
+    zor_actual_arglist *third = second != nullptr ? second->next : nullptr;
+    if (third != nullptr && second->name == nullptr && second->u.expr != nullptr &&
+        second->u.expr->ts.type == BT_LOGICAL && third->u.expr == nullptr) {
+      third->u.expr = second->u.expr;
+      second->u.expr = nullptr;
+      third->missing_arg_type = BT_UNKNOWN;
+      second->missing_arg_type = BT_INTEGER;
+    }
+  }
+
+  if (has_check(sym->check)) {
+    t = id == ZOR_ISYM_MINLOC || id == ZOR_ISYM_MAXLOC ? sym->check.list(*ap)
+                                                       : call_check(sym, *ap);
+  } else {
+    t = compare ? do_ts_check(sym, *ap) : SUCCESS;
+    if (t == SUCCESS && e != nullptr) e->ts = sym->ts;
+  }
+  if (t == FAILURE)
+    remove_nullargs(ap);
+  else
+    mark_array_args(sym, *ap);
+  return t;
+}
+
+// A named specific has fixed formal types; a generic or standalone entry
+// leaves its arguments to its check.
+static bool compares_types(const zor_intrinsic_sym *sym) {
+  return sym->specific && !sym->generic;
+}
+
+// ---------------------------------------------------------------------------
+// Folding and resolution of a reference
+// ---------------------------------------------------------------------------
+
+static void resolve_intrinsic(zor_intrinsic_sym *sym, zor_expr *e) {
+  if (has_resolve(sym->resolve)) {
+    zor_expr *a[5] = {};
+    int n = 0;
+    for (zor_actual_arglist *p = e->value.function.actual; p != nullptr; p = p->next) {
+      if (n >= 5 && !minmax_family(sym))
+        zor_internal_error("resolve_intrinsic(): Too many args for intrinsic");
+      if (n < 5) a[n] = p->u.expr;
+      n++;
+    }
+    if (minmax_family(sym)) {
+      sym->resolve.minmax(e, sym, a[0]);
+    } else {
+      switch (count_formals(sym)) {
+        case 0: sym->resolve.f0(e); break;
+        case 1: sym->resolve.f1(e, a[0]); break;
+        case 2: sym->resolve.f2(e, a[0], a[1]); break;
+        case 3: sym->resolve.f3(e, a[0], a[1], a[2]); break;
+        case 4: sym->resolve.f4(e, a[0], a[1], a[2], a[3]); break;
+        default: sym->resolve.f5(e, a[0], a[1], a[2], a[3], a[4]); break;
+      }
+    }
+  } else {
+    if (e->value.function.iname == nullptr) e->value.function.iname = sym->lib_name;
+    if (e->ts.type == BT_UNKNOWN) e->ts = sym->ts;
+  }
+  if (e->rank == -1) e->rank = 0;
+}
+
+static zor_try do_simplify(zor_intrinsic_sym *sym, zor_expr *e);
+
+enum expand_result { EXPAND_NOT_APPLICABLE, EXPAND_DONE, EXPAND_FAILED };
+
+// An elemental reference whose array arguments are all array constructors
+// becomes a constructor of one folded call per element.
+static expand_result expand_elemental(zor_intrinsic_sym *sym, zor_expr *e) {
+  zor_expr *first = nullptr;
+  for (zor_actual_arglist *a = e->value.function.actual; a != nullptr; a = a->next) {
+    zor_expr *x = a->type == ARG_ALT_RETURN ? nullptr : a->u.expr;
+    if (x == nullptr || x->rank == 0) continue;
+    if (x->type == EXPR_VARIABLE && x->symbol != nullptr && x->symbol->attr.flavor == FL_PARAMETER &&
+        zor_simplify_expr(x) == FAILURE)
+      return EXPAND_FAILED;
+    if (x->type != EXPR_ARRAY || x->rank <= 0) return EXPAND_NOT_APPLICABLE;
+    if (first == nullptr) first = x;
+  }
+  if (first == nullptr) return EXPAND_NOT_APPLICABLE;
+
+  std::vector<zor_constructor *> cursor;
+  long count = -1;
+  bool some_empty = false, some_full = false;
+  for (zor_actual_arglist *a = e->value.function.actual; a != nullptr; a = a->next) {
+    zor_expr *x = a->type == ARG_ALT_RETURN ? nullptr : a->u.expr;
+    if (x == nullptr || x->rank == 0) {
+      cursor.push_back(nullptr);
+      continue;
+    }
+    if (zor_expand_constructor(x) == FAILURE || !zor_expanded_ac(x)) return EXPAND_NOT_APPLICABLE;
+    long n = 0;
+    for (zor_constructor *c = x->value.constructor.c; c != nullptr; c = c->next) n++;
+    (n == 0 ? some_empty : some_full) = true;
+    if (count >= 0 && n != count) some_empty = some_full = true;
+    count = n;
+    cursor.push_back(x->value.constructor.c);
+  }
+  if (some_empty && some_full) {
+    zor_error("Arguments of elemental intrinsic at %L have differing numbers of elements",
+              &e->where);
+    return EXPAND_FAILED;
+  }
+
+  zor_expr *result = zor_start_constructor(nullptr, &e->where);
+  for (long i = 0; i < count; i++) {
+    zor_expr *call = zor_get_expr();
+    call->type = EXPR_FUNCTION;
+    call->where = e->where;
+    call->ts = e->ts;
+    call->symbol = e->symbol;
+    call->value.function.name = e->value.function.name;
+    call->value.function.iname = e->value.function.iname;
+    call->value.function.isym = sym;
+    zor_actual_arglist **tail = &call->value.function.actual;
+    size_t k = 0;
+    for (zor_actual_arglist *a = e->value.function.actual; a != nullptr; a = a->next, k++) {
+      auto *b = static_cast<zor_actual_arglist *>(zor_getmem(sizeof(zor_actual_arglist)));
+      *b = *a;
+      b->next = nullptr;
+      if (a->type != ARG_ALT_RETURN) {
+        if (cursor[k] != nullptr) {
+          b->u.expr = zor_copy_expr(cursor[k]->expr);
+          cursor[k] = cursor[k]->next;
+        } else {
+          b->u.expr = zor_copy_expr(a->u.expr);
+        }
+        if (b->type == ARG_ARRAY || b->type == ARG_ARRAY_DESC) b->type = ARG_EXPR;
+      }
+      *tail = b;
+      tail = &b->next;
+    }
+    if (do_simplify(sym, call) == FAILURE) {
+      zor_free_expr(call);
+      zor_free_expr(result);
+      return EXPAND_FAILED;
+    }
+    zor_append_constructor(result, call);
+  }
+  if (sym->ts.type != BT_UNKNOWN)
+    result->ts = sym->ts;
+  else if (e->ts.type != BT_UNKNOWN)
+    result->ts = e->ts;
+  else if (result->value.constructor.c != nullptr)
+    result->ts = result->value.constructor.c->expr->ts;
+  result->rank = first->rank;
+  result->shape = first->shape;
+  zor_replace_expr(e, result);
+  return EXPAND_DONE;
+}
+
+static zor_try do_simplify(zor_intrinsic_sym *sym, zor_expr *e) {
+  if (sym->elemental) {
+    switch (expand_elemental(sym, e)) {
+      case EXPAND_DONE: return SUCCESS;
+      case EXPAND_FAILED: return FAILURE;
+      case EXPAND_NOT_APPLICABLE: break;
+    }
+  }
+  zor_expr *result = nullptr;
+  if (has_simplify(sym->simplify)) {
+    zor_expr *a[5] = {};
+    int n = 0;
+    if (!minmax_family(sym)) {
+      for (zor_actual_arglist *p = e->value.function.actual; p != nullptr; p = p->next) {
+        if (n >= 5) zor_internal_error("do_simplify(): Too many args for intrinsic");
+        a[n++] = p->type == ARG_ALT_RETURN ? nullptr : p->u.expr;
+      }
+    }
+    if (minmax_family(sym)) {
+      result = sym->simplify.f1(e);
+    } else if (sym->id == ZOR_ISYM_CONVERSION) {
+      if (a[0] != nullptr) result = sym->simplify.conv(a[0], sym->ts.type, sym->ts.kind);
+    } else {
+      switch (count_formals(sym)) {
+        case 0: result = sym->simplify.f0(); break;
+        case 1: result = sym->simplify.f1(a[0]); break;
+        case 2: result = sym->simplify.f2(a[0], a[1]); break;
+        case 3: result = sym->simplify.f3(a[0], a[1], a[2]); break;
+        case 4: result = sym->simplify.f4(a[0], a[1], a[2], a[3]); break;
+        default: result = sym->simplify.f5(a[0], a[1], a[2], a[3], a[4]); break;
+      }
+    }
+  }
+  if (result == &zor_bad_expr) return FAILURE;
+  if (result == nullptr) {
+    if (e->type == EXPR_FUNCTION) resolve_intrinsic(sym, e);
+    return SUCCESS;
+  }
+  result->where = e->where;
+  zor_replace_expr(e, result);
+  return SUCCESS;
+}
+
+// Records the use of each variable argument, and requires a definable
+// variable for every INTENT(OUT) and INTENT(INOUT) formal.
+static zor_try arg_usage(zor_intrinsic_sym *sym, zor_actual_arglist *actual) {
+  zor_intrinsic_arg *f = sym->formal;
+  for (zor_actual_arglist *a = actual; f != nullptr && a != nullptr; f = f->next, a = a->next) {
+    zor_expr *x = a->type == ARG_ALT_RETURN ? nullptr : a->u.expr;
+    if (x == nullptr) continue;
+    if (f->intent == INTENT_OUT || f->intent == INTENT_INOUT) {
+      if (x->type != EXPR_VARIABLE) {
+        zor_error("Argument '%s' at %L must be a VARIABLE", f->name, &x->where);
+        return FAILURE;
+      }
+      if (x->symbol != nullptr && x->symbol->attr.intent == INTENT_IN) {
+        zor_error("Argument '%s' at %L is INTENT(IN)", f->name, &x->where);
+        return FAILURE;
+      }
+    }
+    if (x->type == EXPR_VARIABLE && x->symbol != nullptr)
+      zor_set_usage(x->symbol, &x->where, f->intent != INTENT_IN, f->intent != INTENT_OUT);
+  }
+  return SUCCESS;
+}
+
+static const char *reference_name(zor_expr *e) {
+  if (e->value.function.name != nullptr) return e->value.function.name;
+  if (e->symbol != nullptr) return e->symbol->name;
+  return nullptr;
+}
+
+// Each present array argument conforms with the first one.
+static zor_try elemental_conformance(zor_intrinsic_sym *sym, zor_expr *e) {
+  zor_expr *first = nullptr;
+  std::string what = std::string("Argument to ELEMENTAL intrinsic '") + sym->name + "'";
+  for (zor_actual_arglist *a = e->value.function.actual; a != nullptr; a = a->next) {
+    zor_expr *x = a->type == ARG_ALT_RETURN ? nullptr : a->u.expr;
+    if (x == nullptr || x->rank <= 0) continue;
+    if (first == nullptr)
+      first = x;
+    else if (zor_check_conformance(what.c_str(), first, x) == FAILURE)
+      return FAILURE;
+  }
+  return SUCCESS;
+}
+
+match zor_intrinsic_func_interface(zor_expr *e, int error_flag) {
+  zor_actual_arglist **ap = &e->value.function.actual;
+  if (zor_has_alt_return(*ap)) return MATCH_NO;
+
+  if (zor_intrinsic_sym *known = e->value.function.isym; known != nullptr) {
+    if (!minmax_family(known) && known->id != ZOR_ISYM_CONVERSION) {
+      int saved = zor_suppress_error;
+      zor_suppress_error = 1;
+      (void)sort_actual(known->name, ap, known->formal, &e->where);
+      zor_suppress_error = saved;
+    }
+    if (do_simplify(known, e) == FAILURE) return MATCH_ERROR;
+    if (e->type == EXPR_FUNCTION) mark_array_args(known, e->value.function.actual);
+    return MATCH_YES;
+  }
+
+  const char *name = reference_name(e);
+  zor_intrinsic_sym *isym = zor_find_function(name);
+  if (isym == nullptr) return MATCH_NO;
+  int saved = zor_suppress_error;
+  zor_suppress_error = saved || !error_flag;
+  zor_current_intrinsic_where = &e->where;
+
+  if (minmax_family(isym) && has_check(isym->check) && isym->check.list(*ap) == FAILURE) {
+    zor_suppress_error = saved;
+    return MATCH_NO;
+  }
+
+  zor_intrinsic_sym *chosen = nullptr;
+  if (isym->generic) {
+    zor_suppress_error = 1;
+    for (zor_intrinsic_sym *s = isym->specific_head; s != nullptr; s = s->next) {
+      if (s == isym) continue;
+      if (check_specific(s, ap, e, &e->where, true) == SUCCESS) {
+        chosen = s;
+        break;
+      }
+    }
+    zor_suppress_error = saved || !error_flag;
+  }
+  if (chosen == nullptr) {
+    if (check_specific(isym, ap, e, &e->where, compares_types(isym)) == FAILURE) {
+      zor_suppress_error = saved;
+      return MATCH_NO;
+    }
+    chosen = isym;
+  }
+  zor_suppress_error = saved;
+
+  e->value.function.isym = chosen;
+  if (zor_intrinsic_symbol(name, 1, &e->where) != 0) return MATCH_ERROR;
+  if (chosen->elemental && elemental_conformance(chosen, e) == FAILURE) return MATCH_ERROR;
+  if (do_simplify(chosen, e) == FAILURE) return MATCH_ERROR;
+  if (e->type == EXPR_FUNCTION && !minmax_family(chosen) &&
+      arg_usage(chosen, e->value.function.actual) == FAILURE)
+    return MATCH_ERROR;
+  return MATCH_YES;
+}
+
+match zor_intrinsic_sub_interface(zor_code *c, int error_flag) {
+  zor_actual_arglist **ap = &c->ext.sub.actual;
+  if (zor_has_alt_return(*ap)) return MATCH_NO;
+  const char *name = c->ext.sub.name != nullptr ? c->ext.sub.name
+                     : c->sym != nullptr        ? c->sym->name
+                                                : nullptr;
+  zor_intrinsic_sym *isym = zor_find_subroutine(name);
+  if (isym == nullptr) return MATCH_NO;
+  int saved = zor_suppress_error;
+  zor_suppress_error = saved || !error_flag;
+  zor_current_intrinsic_where = &c->where;
+  zor_try t = check_specific(isym, ap, nullptr, &c->where, !has_check(isym->check));
+  zor_suppress_error = saved;
+  if (t == FAILURE) return MATCH_NO;
+
+  c->ext.sub.isym = isym;
+  if (has_resolve(isym->resolve))
+    isym->resolve.sub(c);
+  else
+    c->ext.sub.sub_name = isym->lib_name;
+  if (zor_pure(nullptr) && !isym->elemental) {
+    zor_error("Subroutine call to intrinsic '%s' at %L is not PURE", isym->name, &c->where);
+    return MATCH_ERROR;
+  }
+  if (zor_intrinsic_symbol(name, 0, &c->where) != 0) return MATCH_ERROR;
+  mark_array_args(isym, *ap);
+  return arg_usage(isym, *ap) == FAILURE ? MATCH_ERROR : MATCH_YES;
+}
+
+// ---------------------------------------------------------------------------
+// Type conversion
+// ---------------------------------------------------------------------------
+
+static bool constant_length(const zor_charlen *cl, std::int64_t *n) {
+  if (cl == nullptr || cl->length == nullptr || cl->length->type != EXPR_CONSTANT ||
+      cl->length->ts.type != BT_INTEGER)
+    return false;
+  bignum v = cl->length->value.integer;
+  if (bi_bits(big_copy(v)) > 62) return false;
+  *n = bi_to_int64(big_copy(v));
+  return true;
+}
+
+static zor_actual_arglist *new_actual(zor_expr *e) {
+  auto *a = static_cast<zor_actual_arglist *>(zor_getmem(sizeof(zor_actual_arglist)));
+  a->type = ARG_EXPR;
+  a->u.expr = e;
+  return a;
+}
+
+static zor_try cannot_convert(zor_expr *e, zor_typespec *ts, int fatal) {
+  if (fatal)
+    zor_internal_error("Can't convert %s to %s at %L", zor_typename(&e->ts), zor_typename(ts),
+                       &e->where);
+  zor_error("Can't convert %s to %s at %L", zor_typename(&e->ts), zor_typename(ts), &e->where);
+  return FAILURE;
+}
+
+zor_try zor_convert_type(zor_expr *e, zor_typespec *ts, int fatal) {
+  if (ts->type == BT_UNKNOWN) return SUCCESS;
+  if (e->type == EXPR_NULL || zor_zero_size_array(e)) {
+    e->ts = *ts;
+    return SUCCESS;
+  }
+  if (e->ts.type == BT_CHARACTER && ts->type == BT_CHARACTER) {
+    std::int64_t from, to;
+    if (e->type == EXPR_CONSTANT && constant_length(ts->cl, &to) &&
+        (e->ts.cl == nullptr || constant_length(e->ts.cl, &from))) {
+      if (to > e->value.character.length && to <= INT32_MAX) {
+        char *s = static_cast<char *>(zor_getmem(static_cast<size_t>(to) + 1));
+        memcpy(s, e->value.character.string, static_cast<size_t>(e->value.character.length));
+        memset(s + e->value.character.length, ' ',
+               static_cast<size_t>(to - e->value.character.length));
+        zor_free(e->value.character.string);
+        e->value.character.string = s;
+        e->value.character.length = static_cast<int>(to);
+      }
+      e->ts.cl = ts->cl;
+    }
+    return SUCCESS;
+  }
+  if (e->ts.type == ts->type && e->ts.kind == ts->kind) return SUCCESS;
+  if (e->type == EXPR_CONSTANT && e->ts.type == BT_CHARACTER && e->value.character.hollerith &&
+      ts->type != BT_CHARACTER) {
+    zor_expr *r = zor_convert_hollerith(e, ts);
+    if (r == nullptr) return FAILURE;
+    r->where = e->where;
+    zor_replace_expr(e, r);
+    return SUCCESS;
+  }
+
+  zor_intrinsic_sym *sym = nullptr;
+  if (zor_intrinsic_type(e->ts.type) && zor_intrinsic_type(ts->type)) {
+    const char *name = zor_get_fstring("__convert_%c%d_%c%d", zor_type_letter(e->ts.type),
+                                       e->ts.kind, zor_type_letter(ts->type), ts->kind);
+    sym = find_sym(conversion, nconv, name);
+  }
+  if (sym == nullptr) return cannot_convert(e, ts, fatal);
+
+  bool constant = e->type == EXPR_CONSTANT ||
+                  (e->type == EXPR_ARRAY && zor_is_constant_expr(e));
+  zor_typespec from = e->ts;
+  zor_expr *arg = zor_get_expr();
+  std::swap(*arg, *e);
+  std::swap(arg->serial, e->serial);
+  e->type = EXPR_FUNCTION;
+  e->where = arg->where;
+  e->rank = arg->rank;
+  e->shape = arg->shape;
+  e->ts = *ts;
+  e->value.function.name = sym->name;
+  e->value.function.iname = sym->lib_name;
+  e->value.function.isym = sym;
+  e->value.function.actual = new_actual(arg);
+  if (constant && do_simplify(sym, e) == FAILURE) {
+    if (fatal) {
+      zor_typespec target = *ts;
+      zor_error("Can't convert %s to %s at %L", zor_typename(&from), zor_typename(&target),
+                &e->where);
+    }
+    return FAILURE;
+  }
+  return SUCCESS;
+}
+
+zor_expr *zor_convert_hollerith(zor_expr *e, zor_typespec *ts) {
+  unsigned char buffer[100];
+  memset(buffer, ' ', sizeof buffer);
+  int n = e->value.character.length;
+  memcpy(buffer, e->value.character.string, static_cast<size_t>(n < 100 ? n : 100));
+  auto keep = [](bignum x) { return big_permanent(big_clone(x)); };
+  int kind = ts->kind;
+  zor_expr *r = nullptr;
+  switch (ts->type) {
+    case BT_INTEGER:
+      if (zor_validate_kind(BT_INTEGER, kind) < 0) break;
+      r = zor_constant_result(BT_INTEGER, kind, &e->where);
+      r->value.integer = keep(zor_unpack_int(buffer, kind));
+      return r;
+    case BT_REAL:
+      if (zor_validate_kind(BT_REAL, kind) < 0) break;
+      r = zor_constant_result(BT_REAL, kind, &e->where);
+      r->value.real = keep(zor_unpack_real(buffer, zor_get_ff(kind)));
+      return r;
+    case BT_COMPLEX:
+      if (zor_validate_kind(BT_REAL, kind) < 0) break;
+      r = zor_constant_result(BT_COMPLEX, kind, &e->where);
+      r->value.complex.r = keep(zor_unpack_real(buffer, zor_get_ff(kind)));
+      r->value.complex.i = keep(zor_unpack_real(buffer + kind, zor_get_ff(kind)));
+      return r;
+    case BT_LOGICAL:
+      if (zor_validate_kind(BT_LOGICAL, kind) < 0) break;
+      r = zor_constant_result(BT_LOGICAL, kind, &e->where);
+      r->value.logical = zor_unpack_logical(buffer, kind) != 0;
+      return r;
+    default:
+      break;
+  }
+  zor_error("Can't convert to type %s at %L", zor_typename(ts), &e->where);
+  return nullptr;
+}

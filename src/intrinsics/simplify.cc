@@ -1,6 +1,646 @@
-// Folding of intrinsic references on constant arguments.  No simplifier
-// keeps state between references yet.
+// Folding of intrinsic references on constant arguments.
+//
+// Each folder receives the arguments of a checked reference in formal
+// order (an absent optional one as none) and returns the folded value, none
+// when an argument is not constant yet, or &zor_bad_expr after reporting an
+// error.  Integer results are checked against their kind; reals come from
+// the big-real operations, rounded into the result kind.  The folders keep
+// no state between references; the ASCII tables are built at start-up.
+
 #include "intrinsics/intrinsics.h"
 
-void zor_simplify_init_1() {}
+#include <cstring>
+
+#include "arith/arith.h"
+
+zor_expr zor_bad_expr;
+int zor_ascii_table[256];
+int zor_xascii_table[256];
+
+void zor_simplify_init_1() {
+  for (int i = 0; i < 256; i++) zor_ascii_table[i] = i;
+  zor_ascii_table[127] = '?';
+  for (int i = 0; i < 256; i++) zor_xascii_table[i] = -1;
+  for (int i = 0; i < 256; i++)
+    if (zor_xascii_table[zor_ascii_table[i]] < 0) zor_xascii_table[zor_ascii_table[i]] = i;
+  zor_xascii_table[127] = 0;
+}
+
 void zor_simplify_done_1() {}
+
+// ---------------------------------------------------------------------------
+// Shared helpers
+// ---------------------------------------------------------------------------
+
+static bignum keep(bignum x) { return big_permanent(big_clone(x)); }
+
+static bool constant(const zor_expr *e) { return e != nullptr && e->type == EXPR_CONSTANT; }
+
+static bool constant_of(const zor_expr *e, bt type) { return constant(e) && e->ts.type == type; }
+
+static zor_expr *int_result(bignum value, int kind, const zor_locus *where) {
+  zor_expr *r = zor_constant_result(BT_INTEGER, kind, where);
+  r->value.integer = keep(value);
+  return r;
+}
+
+static zor_expr *real_result(bignum value, int kind, const zor_locus *where) {
+  zor_expr *r = zor_constant_result(BT_REAL, kind, where);
+  r->value.real = keep(value);
+  return r;
+}
+
+static int inquiry_kind() { return zor_default_integer_kind(1); }
+static int first_integer_kind() { return zor_integer_kinds[0].kind; }
+
+// An integer result outside its kind is reported at once and dropped.
+static zor_expr *range_check(zor_expr *result, const char *name) {
+  if (!zor_range_check(result)) return result;
+  zor_error_now("Result of %s overflows its kind at %L", name, &result->where);
+  zor_free_expr(result);
+  return &zor_bad_expr;
+}
+
+// The result kind from an optional KIND argument; -1 after an error.
+static int get_kind(bt type, zor_expr *k, const char *name, int default_kind) {
+  if (k == nullptr) return default_kind;
+  if (!constant_of(k, BT_INTEGER)) {
+    zor_error("KIND parameter of %s at %L must be an initialization expression", name, &k->where);
+    return -1;
+  }
+  int kind;
+  if (zor_extract_int(k, &kind) != nullptr || zor_validate_kind(type, kind) < 0) {
+    zor_error("Invalid KIND parameter of %s at %L", name, &k->where);
+    return -1;
+  }
+  return kind;
+}
+
+// A non-constant argument that already has the result type and kind
+// becomes a parenthesised copy of itself.
+static zor_expr *parenthesised(zor_expr *e) {
+  zor_expr *r = zor_get_expr();
+  r->type = EXPR_OP;
+  r->value.op.operator_ = INTRINSIC_PAREN;
+  r->value.op.op1 = zor_copy_expr(e);
+  r->ts = e->ts;
+  r->rank = e->rank;
+  r->shape = e->shape;
+  r->where = e->where;
+  return r;
+}
+
+static bool real_kind(int kind) { return zor_validate_kind(BT_REAL, kind) >= 0; }
+
+// ---------------------------------------------------------------------------
+// Inquiry functions
+// ---------------------------------------------------------------------------
+
+zor_expr *zor_simplify_kind(zor_expr *e) {
+  if (e == nullptr) return nullptr;
+  if (e->ts.type == BT_DERIVED) {
+    zor_error("Argument of KIND at %L is a DERIVED type", &e->where);
+    return &zor_bad_expr;
+  }
+  if (!zor_intrinsic_type(e->ts.type)) return nullptr;
+  return int_result(int_to_bi(e->ts.kind), inquiry_kind(), &e->where);
+}
+
+zor_expr *zor_simplify_bit_size(zor_expr *e) {
+  if (e == nullptr || e->ts.type != BT_INTEGER) return nullptr;
+  if (zor_validate_kind(BT_INTEGER, e->ts.kind) < 0)
+    zor_internal_error("zor_simplify_bit_size(): Bad kind");
+  return int_result(int_to_bi(zor_bit_size(e->ts.kind)), inquiry_kind(), &e->where);
+}
+
+// The format of a real or complex argument; an invalid kind is an internal
+// error named after the function.
+static zor_ff *real_format(zor_expr *e, const char *routine) {
+  if (!real_kind(e->ts.kind)) zor_internal_error("%s(): Bad kind", routine);
+  return zor_get_ff(e->ts.kind);
+}
+
+static zor_integer_info *integer_info(zor_expr *e, const char *routine) {
+  if (zor_validate_kind(BT_INTEGER, e->ts.kind) < 0) zor_internal_error("%s(): Bad kind", routine);
+  return zor_int_info(e->ts.kind);
+}
+
+static bool real_or_complex(const zor_expr *e) {
+  return e != nullptr && (e->ts.type == BT_REAL || e->ts.type == BT_COMPLEX);
+}
+
+zor_expr *zor_simplify_digits(zor_expr *e) {
+  if (e == nullptr) return nullptr;
+  int v;
+  if (e->ts.type == BT_INTEGER)
+    v = integer_info(e, "zor_simplify_digits")->digits;
+  else if (real_or_complex(e))
+    v = real_format(e, "zor_simplify_digits")->digits;
+  else
+    return nullptr;
+  return int_result(int_to_bi(v), inquiry_kind(), &e->where);
+}
+
+zor_expr *zor_simplify_radix(zor_expr *e) {
+  if (e == nullptr) return nullptr;
+  int v;
+  if (e->ts.type == BT_INTEGER)
+    v = integer_info(e, "zor_simplify_radix")->radix;
+  else if (real_or_complex(e))
+    v = real_format(e, "zor_simplify_radix")->radix;
+  else
+    return nullptr;
+  return int_result(int_to_bi(v), inquiry_kind(), &e->where);
+}
+
+zor_expr *zor_simplify_range(zor_expr *e) {
+  if (e == nullptr) return nullptr;
+  int v;
+  if (e->ts.type == BT_INTEGER)
+    v = integer_info(e, "zor_simplify_range")->range;
+  else if (real_or_complex(e))
+    v = real_format(e, "zor_simplify_range")->range;
+  else
+    return nullptr;
+  return int_result(int_to_bi(v), inquiry_kind(), &e->where);
+}
+
+zor_expr *zor_simplify_precision(zor_expr *e) {
+  if (!real_or_complex(e)) return nullptr;
+  return int_result(int_to_bi(real_format(e, "zor_simplify_precision")->precision),
+                    inquiry_kind(), &e->where);
+}
+
+zor_expr *zor_simplify_minexponent(zor_expr *e) {
+  if (e == nullptr || e->ts.type != BT_REAL) return nullptr;
+  return int_result(int_to_bi(real_format(e, "zor_simplify_minexponent")->min_exponent),
+                    inquiry_kind(), &e->where);
+}
+
+zor_expr *zor_simplify_maxexponent(zor_expr *e) {
+  if (e == nullptr || e->ts.type != BT_REAL) return nullptr;
+  return int_result(int_to_bi(real_format(e, "zor_simplify_maxexponent")->max_exponent),
+                    inquiry_kind(), &e->where);
+}
+
+zor_expr *zor_simplify_huge(zor_expr *e) {
+  if (e == nullptr) return nullptr;
+  if (e->ts.type == BT_INTEGER) {
+    integer_info(e, "zor_simplify_huge");
+    return int_result(bi_huge(e->ts.kind), e->ts.kind, &e->where);
+  }
+  if (e->ts.type != BT_REAL) return nullptr;
+  return real_result(bg_huge(real_format(e, "zor_simplify_huge")), e->ts.kind, &e->where);
+}
+
+zor_expr *zor_simplify_tiny(zor_expr *e) {
+  if (e == nullptr || e->ts.type != BT_REAL) return nullptr;
+  return real_result(bg_tiny(real_format(e, "zor_simplify_tiny")), e->ts.kind, &e->where);
+}
+
+zor_expr *zor_simplify_epsilon(zor_expr *e) {
+  if (e == nullptr || e->ts.type != BT_REAL) return nullptr;
+  return real_result(bg_epsilon(real_format(e, "zor_simplify_epsilon")), e->ts.kind, &e->where);
+}
+
+// The value of a constant integer argument when it fits an int.
+static bool small_int(zor_expr *e, int *v) {
+  return constant_of(e, BT_INTEGER) && zor_extract_int(e, v) == nullptr;
+}
+
+zor_expr *zor_simplify_selected_int_kind(zor_expr *e) {
+  if (!constant_of(e, BT_INTEGER)) return nullptr;
+  int kind = -1;
+  for (int i = 0; zor_integer_kinds[i].kind != 0; i++) {
+    const zor_integer_info &k = zor_integer_kinds[i];
+    if (bi_compare(big_copy(e->value.integer), int_to_bi(k.range)) <= 0 &&
+        (kind < 0 || k.kind < kind))
+      kind = k.kind;
+  }
+  return int_result(int_to_bi(kind), first_integer_kind(), &e->where);
+}
+
+zor_expr *zor_simplify_selected_real_kind(zor_expr *p, zor_expr *r) {
+  if ((p != nullptr && !constant_of(p, BT_INTEGER)) || (r != nullptr && !constant_of(r, BT_INTEGER)))
+    return nullptr;
+  auto at_most = [](zor_expr *limit, int value) {
+    return limit == nullptr || bi_compare(big_copy(limit->value.integer), int_to_bi(value)) <= 0;
+  };
+  bool have_precision = false, have_range = false;
+  int kind = -1;
+  for (int i = 0; zor_real_kinds[i].kind != 0; i++) {
+    const zor_ff &f = zor_real_kinds[i];
+    bool precision_ok = at_most(p, f.precision), range_ok = at_most(r, f.range);
+    have_precision = have_precision || precision_ok;
+    have_range = have_range || range_ok;
+    if (precision_ok && range_ok && (kind < 0 || f.kind < kind)) kind = f.kind;
+  }
+  if (kind < 0) kind = !have_precision && !have_range ? -3 : !have_range ? -2 : -1;
+  return int_result(int_to_bi(kind), first_integer_kind(), p != nullptr ? &p->where : &r->where);
+}
+
+// ---------------------------------------------------------------------------
+// Type conversions
+// ---------------------------------------------------------------------------
+
+zor_expr *zor_convert_constant(zor_expr *e, bt type, int kind) {
+  if (!constant(e)) return nullptr;
+  zor_expr *r = nullptr;
+  switch (e->ts.type) {
+    case BT_INTEGER:
+      if (type == BT_INTEGER) r = zor_int2int(e, kind);
+      else if (type == BT_REAL) r = zor_int2real(e, kind);
+      else if (type == BT_COMPLEX) r = zor_int2complex(e, kind);
+      else zor_internal_error("convert_constant(): Unexpected type");
+      break;
+    case BT_REAL:
+      if (type == BT_INTEGER) r = zor_real2int(e, kind);
+      else if (type == BT_REAL) r = zor_real2real(e, kind);
+      else if (type == BT_COMPLEX) r = zor_real2complex(e, kind);
+      else zor_internal_error("convert_constant(): Unexpected type");
+      break;
+    case BT_COMPLEX:
+      if (type == BT_INTEGER) r = zor_complex2int(e, kind);
+      else if (type == BT_REAL) r = zor_complex2real(e, kind);
+      else if (type == BT_COMPLEX) r = zor_complex2complex(e, kind);
+      else zor_internal_error("convert_constant(): Unexpected type");
+      break;
+    case BT_LOGICAL:
+      if (type != BT_LOGICAL) zor_internal_error("convert_constant(): Unexpected type");
+      r = zor_log2log(e, kind);
+      break;
+    default:
+      zor_internal_error("convert_constant(): Unexpected type");
+  }
+  return r != nullptr ? r : &zor_bad_expr;
+}
+
+// INT, IFIX, IDINT: integers kept, reals and complex values truncated.
+static zor_expr *simplify_intconv(zor_expr *e, int kind, const char *name, bool round) {
+  if (kind < 0) return &zor_bad_expr;
+  if (e == nullptr) return nullptr;
+  if (!constant(e)) {
+    if (e->ts.type == BT_INTEGER && e->ts.kind == kind) return parenthesised(e);
+    return nullptr;
+  }
+  bignum v;
+  switch (e->ts.type) {
+    case BT_INTEGER: v = big_copy(e->value.integer); break;
+    case BT_REAL:
+      v = bg_to_bi(round ? bg_round(big_copy(e->value.real)) : bg_trunc(big_copy(e->value.real)));
+      break;
+    case BT_COMPLEX:
+      v = bg_to_bi(round ? bg_round(big_copy(e->value.complex.r))
+                         : bg_trunc(big_copy(e->value.complex.r)));
+      break;
+    default: return nullptr;
+  }
+  if (v->typeless) {
+    v = big_clone(v);
+    v->typeless = 0;
+  }
+  return range_check(int_result(v, kind, &e->where), name);
+}
+
+zor_expr *zor_simplify_int(zor_expr *e, zor_expr *k) {
+  return simplify_intconv(e, get_kind(BT_INTEGER, k, "INT", zor_default_integer_kind(1)), "INT",
+                          false);
+}
+
+zor_expr *zor_simplify_ifix(zor_expr *e) {
+  return simplify_intconv(e, zor_default_integer_kind(1), "IFIX", false);
+}
+
+zor_expr *zor_simplify_idint(zor_expr *e) {
+  return simplify_intconv(e, zor_default_integer_kind(1), "IDINT", false);
+}
+
+zor_expr *zor_simplify_nint(zor_expr *e, zor_expr *k) {
+  if (e != nullptr && e->ts.type == BT_INTEGER) return nullptr;
+  return simplify_intconv(e, get_kind(BT_INTEGER, k, "NINT", zor_default_integer_kind(1)), "NINT",
+                          true);
+}
+
+zor_expr *zor_simplify_idnint(zor_expr *e) {
+  if (e != nullptr && e->ts.type == BT_INTEGER) return nullptr;
+  return simplify_intconv(e, zor_default_integer_kind(1), "IDNINT", true);
+}
+
+// A numeric constant converted to a real of `kind`: the real part of a
+// complex value.
+static zor_expr *to_real(zor_expr *e, int kind) {
+  switch (e->ts.type) {
+    case BT_INTEGER: return zor_int2real(e, kind);
+    case BT_REAL: return e->ts.kind == kind ? zor_copy_expr(e) : zor_real2real(e, kind);
+    case BT_COMPLEX: return zor_complex2real(e, kind);
+    default: return nullptr;
+  }
+}
+
+static zor_expr *simplify_realconv(zor_expr *e, int kind) {
+  if (kind < 0) return &zor_bad_expr;
+  if (e == nullptr) return nullptr;
+  if (!constant(e)) {
+    if (e->ts.type == BT_REAL && e->ts.kind == kind) return parenthesised(e);
+    return nullptr;
+  }
+  return to_real(e, kind);
+}
+
+zor_expr *zor_simplify_real(zor_expr *e, zor_expr *k) {
+  if (e == nullptr) return nullptr;
+  int def = e->ts.type == BT_COMPLEX ? e->ts.kind : zor_default_real_kind(1);
+  return simplify_realconv(e, get_kind(BT_REAL, k, "REAL", def));
+}
+
+zor_expr *zor_simplify_float(zor_expr *e) {
+  return simplify_realconv(e, zor_default_real_kind(1));
+}
+
+zor_expr *zor_simplify_sngl(zor_expr *e) { return simplify_realconv(e, zor_default_real_kind(1)); }
+
+zor_expr *zor_simplify_dble(zor_expr *e) {
+  if (!constant(e)) return nullptr;
+  return to_real(e, zor_default_double_kind());
+}
+
+// CMPLX and DCMPLX: the real part from X, the imaginary part from Y, from a
+// complex X, or zero.
+static zor_expr *simplify_cmplx(zor_expr *x, zor_expr *y, int kind) {
+  if (kind < 0) return &zor_bad_expr;
+  if (x == nullptr || !zor_numeric_ts(&x->ts) || (y != nullptr && !zor_numeric_ts(&y->ts)))
+    return nullptr;
+  if (y != nullptr && !constant(y)) return nullptr;
+  if (!constant(x)) {
+    if (y == nullptr && x->ts.type == BT_COMPLEX && x->ts.kind == kind) return parenthesised(x);
+    return nullptr;
+  }
+  zor_expr *re = to_real(x, kind);
+  zor_expr *im = nullptr;
+  if (y != nullptr) {
+    if (y->ts.type == BT_COMPLEX) {
+      zor_free_expr(re);
+      return nullptr;
+    }
+    im = to_real(y, kind);
+  } else if (x->ts.type == BT_COMPLEX) {
+    zor_expr *c = x->ts.kind == kind ? zor_copy_expr(x) : zor_complex2complex(x, kind);
+    im = real_result(big_copy(c->value.complex.i), kind, &x->where);
+    zor_free_expr(c);
+  } else {
+    im = real_result(bg_from_int(0, zor_get_ff(kind)), kind, &x->where);
+  }
+  zor_expr *r = zor_convert_complex(re, im, kind);
+  zor_free_expr(re);
+  zor_free_expr(im);
+  return r;
+}
+
+zor_expr *zor_simplify_cmplx(zor_expr *x, zor_expr *y, zor_expr *k) {
+  return simplify_cmplx(x, y, get_kind(BT_REAL, k, "CMPLX", zor_default_real_kind(1)));
+}
+
+zor_expr *zor_simplify_dcmplx(zor_expr *x, zor_expr *y) {
+  return simplify_cmplx(x, y, zor_default_double_kind());
+}
+
+zor_expr *zor_simplify_logical(zor_expr *e, zor_expr *k) {
+  int kind = get_kind(BT_LOGICAL, k, "LOGICAL", zor_default_logical_kind());
+  if (kind < 0) return &zor_bad_expr;
+  if (!constant_of(e, BT_LOGICAL)) return nullptr;
+  if (e->ts.kind == kind) return zor_copy_expr(e);
+  return zor_log2log(e, kind);
+}
+
+// ---------------------------------------------------------------------------
+// Numeric functions
+// ---------------------------------------------------------------------------
+
+zor_expr *zor_simplify_abs(zor_expr *e) {
+  if (!constant(e)) return nullptr;
+  switch (e->ts.type) {
+    case BT_INTEGER:
+      return range_check(int_result(bi_abs(big_copy(e->value.integer)), e->ts.kind, &e->where),
+                         "IABS");
+    case BT_REAL:
+      return real_result(bg_abs(big_copy(e->value.real)), e->ts.kind, &e->where);
+    case BT_COMPLEX: {
+      zor_arithmetic_locus = &e->where;
+      bignum h = bg_hypot(big_copy(e->value.complex.r), big_copy(e->value.complex.i));
+      zor_arithmetic_locus = nullptr;
+      return real_result(h, e->ts.kind, &e->where);
+    }
+    default:
+      return nullptr;
+  }
+}
+
+// Both arguments constants of one numeric type and kind.
+static bool same_constants(zor_expr *a, zor_expr *p) {
+  return constant(a) && constant(p) && a->ts.type == p->ts.type && a->ts.kind == p->ts.kind &&
+         (a->ts.type == BT_INTEGER || a->ts.type == BT_REAL);
+}
+
+zor_expr *zor_simplify_mod(zor_expr *a, zor_expr *p) {
+  if (!same_constants(a, p)) return nullptr;
+  if (a->ts.type == BT_INTEGER) {
+    if (bi_is_zero(big_copy(p->value.integer))) {
+      zor_error("Second argument MOD at %L is zero", &p->where);
+      return &zor_bad_expr;
+    }
+    bignum r = bi_rem(big_copy(a->value.integer), big_copy(p->value.integer));
+    return range_check(int_result(r, a->ts.kind, &a->where), "MOD");
+  }
+  if (bg_real_type(p->value.real) == FF_ZERO) {
+    zor_error("Second argument of MOD at %L is zero", &p->where);
+    return &zor_bad_expr;
+  }
+  zor_arithmetic_locus = &a->where;
+  bignum r = bg_mod(big_copy(a->value.real), big_copy(p->value.real));
+  zor_arithmetic_locus = nullptr;
+  return real_result(r, a->ts.kind, &a->where);
+}
+
+zor_expr *zor_simplify_modulo(zor_expr *a, zor_expr *p) {
+  if (!same_constants(a, p)) return nullptr;
+  bool zero = a->ts.type == BT_INTEGER ? bi_is_zero(big_copy(p->value.integer)) != 0
+                                       : bg_real_type(p->value.real) == FF_ZERO;
+  if (zero) {
+    zor_error("Second argument of MODULO at %L is zero", &p->where);
+    return &zor_bad_expr;
+  }
+  if (a->ts.type == BT_INTEGER) {
+    bignum r = bi_rem(big_copy(a->value.integer), big_copy(p->value.integer));
+    if (!bi_is_zero(big_copy(r)) &&
+        bi_is_negative(big_copy(r)) != bi_is_negative(big_copy(p->value.integer)))
+      r = bi_add(r, big_copy(p->value.integer));
+    return range_check(int_result(r, a->ts.kind, &a->where), "MODULO");
+  }
+  zor_arithmetic_locus = &a->where;
+  bignum r = bg_modulo(big_copy(a->value.real), big_copy(p->value.real));
+  zor_arithmetic_locus = nullptr;
+  return real_result(r, a->ts.kind, &a->where);
+}
+
+// MAX (sign 1) and MIN (sign -1): the constant arguments collapse into the
+// first of them; a single remaining argument is the result.
+static zor_expr *simplify_min_max(zor_expr *e, int sign) {
+  zor_actual_arglist *acc = nullptr;
+  zor_actual_arglist *prev = nullptr;
+  for (zor_actual_arglist *a = e->value.function.actual; a != nullptr;) {
+    zor_actual_arglist *next = a->next;
+    zor_expr *x = a->type == ARG_ALT_RETURN ? nullptr : a->u.expr;
+    if (!constant(x)) {
+      prev = a;
+      a = next;
+      continue;
+    }
+    if (acc == nullptr) {
+      acc = a;
+      prev = a;
+      a = next;
+      continue;
+    }
+    zor_expr *y = acc->u.expr;
+    if (x->ts.type != y->ts.type || x->ts.kind != y->ts.kind) {
+      prev = a;
+      a = next;
+      continue;
+    }
+    bool more;
+    switch (x->ts.type) {
+      case BT_INTEGER:
+        more = bi_compare(big_copy(x->value.integer), big_copy(y->value.integer)) * sign > 0;
+        break;
+      case BT_REAL:
+        more = sign > 0 ? bg_compare_gt(big_copy(x->value.real), big_copy(y->value.real)) != 0
+                        : bg_compare_lt(big_copy(x->value.real), big_copy(y->value.real)) != 0;
+        break;
+      case BT_CHARACTER:
+        more = zor_compare_string(x, y, nullptr) * sign > 0;
+        break;
+      default:
+        zor_internal_error("zor_simplify_max(): Bad type in arglist");
+    }
+    if (more) std::swap(acc->u.expr, a->u.expr);
+    prev->next = next;
+    a->next = nullptr;
+    zor_free_actual_arglist(a);
+    a = next;
+  }
+  zor_actual_arglist *first = e->value.function.actual;
+  if (first == nullptr || first->next != nullptr || first->type == ARG_ALT_RETURN ||
+      first->u.expr == nullptr)
+    return nullptr;
+  zor_expr *r = zor_copy_expr(first->u.expr);
+  if (zor_convert_type(r, &e->ts, 0) == FAILURE) {
+    zor_free_expr(r);
+    return &zor_bad_expr;
+  }
+  return r;
+}
+
+zor_expr *zor_simplify_max(zor_expr *e) { return simplify_min_max(e, 1); }
+zor_expr *zor_simplify_min(zor_expr *e) { return simplify_min_max(e, -1); }
+
+// ---------------------------------------------------------------------------
+// Character functions
+// ---------------------------------------------------------------------------
+
+static bool constant_length(zor_expr *len, std::int64_t *n) {
+  if (!constant_of(len, BT_INTEGER) || bi_bits(big_copy(len->value.integer)) > 62) return false;
+  *n = bi_to_int64(big_copy(len->value.integer));
+  return true;
+}
+
+zor_expr *zor_simplify_len(zor_expr *e) {
+  if (e == nullptr || e->ts.type != BT_CHARACTER) return nullptr;
+  int kind = first_integer_kind();
+  if (constant(e)) return int_result(int_to_bi(e->value.character.length), kind, &e->where);
+  if (e->type != EXPR_VARIABLE && e->type != EXPR_SUBSTRING) return nullptr;
+  zor_ref *last = nullptr;
+  for (zor_ref *r = e->ref; r != nullptr; r = r->next) last = r;
+  std::int64_t n;
+  if (last != nullptr && last->type == REF_SUBSTRING) {
+    std::int64_t start = 1, end;
+    if (last->u.ss.start != nullptr && !constant_length(last->u.ss.start, &start)) return nullptr;
+    if (last->u.ss.end != nullptr) {
+      if (!constant_length(last->u.ss.end, &end)) return nullptr;
+    } else if (last->u.ss.length == nullptr || !constant_length(last->u.ss.length->length, &end)) {
+      return nullptr;
+    }
+    n = end - start + 1;
+    if (n < 0) n = 0;
+    return int_result(int64_to_bi(n), kind, &e->where);
+  }
+  const zor_charlen *cl = e->ts.cl;
+  if (last != nullptr && last->type == REF_COMPONENT && last->u.c.component != nullptr)
+    cl = last->u.c.component->ts.cl;
+  else if ((cl == nullptr || cl->length == nullptr) && e->symbol != nullptr)
+    cl = e->symbol->ts.cl;
+  if (cl == nullptr || !constant_length(cl->length, &n)) return nullptr;
+  if (n < 0) n = 0;
+  return int_result(int64_to_bi(n), kind, &e->where);
+}
+
+zor_expr *zor_simplify_len_trim(zor_expr *e) {
+  if (!constant_of(e, BT_CHARACTER)) return nullptr;
+  int n = e->value.character.length;
+  while (n > 0 && e->value.character.string[n - 1] == ' ') n--;
+  return int_result(int_to_bi(n), first_integer_kind(), &e->where);
+}
+
+static zor_expr *one_character(int code, int kind, const zor_locus *where) {
+  zor_expr *r = zor_char_expr(1, kind, where);
+  r->value.character.string[0] = static_cast<char>(code);
+  return r;
+}
+
+// The code of a constant integer argument within 0 .. 255, or -1.
+static int character_code(zor_expr *e) {
+  int v;
+  if (!small_int(e, &v) || v < 0 || v > 255) return -1;
+  return v;
+}
+
+zor_expr *zor_simplify_achar(zor_expr *e) {
+  if (!constant_of(e, BT_INTEGER)) return nullptr;
+  int code = character_code(e);
+  if (code < 0) {
+    zor_error("Bad character in ACHAR function at %L", &e->where);
+    return &zor_bad_expr;
+  }
+  return one_character(zor_ascii_table[code], zor_default_character_kind(), &e->where);
+}
+
+zor_expr *zor_simplify_char(zor_expr *e, zor_expr *k) {
+  int kind = get_kind(BT_CHARACTER, k, "CHAR", zor_default_character_kind());
+  if (kind < 0) return &zor_bad_expr;
+  if (!constant_of(e, BT_INTEGER)) return nullptr;
+  int code = character_code(e);
+  if (code < 0) {
+    zor_error("Bad character in CHAR function at %L", &e->where);
+    return &zor_bad_expr;
+  }
+  return one_character(code, kind, &e->where);
+}
+
+zor_expr *zor_simplify_iachar(zor_expr *e) {
+  if (!constant_of(e, BT_CHARACTER)) return nullptr;
+  if (e->value.character.length != 1) {
+    zor_error("Argument of IACHAR at %L must be of length one", &e->where);
+    return &zor_bad_expr;
+  }
+  int code = zor_xascii_table[static_cast<unsigned char>(e->value.character.string[0])];
+  return range_check(int_result(int_to_bi(code), zor_default_integer_kind(1), &e->where), "IACHAR");
+}
+
+zor_expr *zor_simplify_ichar(zor_expr *e) {
+  if (!constant_of(e, BT_CHARACTER)) return nullptr;
+  if (e->value.character.length != 1) {
+    zor_error("Argument of ICHAR at %L must be of length one", &e->where);
+    return &zor_bad_expr;
+  }
+  int code = static_cast<unsigned char>(e->value.character.string[0]);
+  return int_result(int_to_bi(code), zor_default_integer_kind(1), &e->where);
+}

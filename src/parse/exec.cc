@@ -157,6 +157,20 @@ static bool error_pending() {
   return pending;
 }
 
+// Whether the statement parser keeps a COMMON or EQUIVALENCE statement
+// (`spec_only`) or a DATA statement read at this point.  Their records
+// point at the symbols they name, and a statement that is rejected has the
+// symbols it made freed: such a statement is checked but leaves nothing
+// behind, and the parser then reports it as out of place.
+static bool statement_kept(bool spec_only) {
+  const zor_compile_state s = zor_current_state();
+  const bool unit = s >= COMP_PROGRAM && s <= COMP_BLOCK_DATA;
+  if (spec_only) return zor_spec_flag && unit;
+  if (zor_find_state(COMP_INTERFACE) == SUCCESS) return false;
+  return unit || s == COMP_IF || s == COMP_DO || s == COMP_SELECT ||
+         s == COMP_CRITICAL;
+}
+
 static bool intent_in(const zor_symbol *sym) {
   return sym != nullptr && sym->attr.intent == INTENT_IN;
 }
@@ -1735,6 +1749,11 @@ match zor_match_data() {
     return MATCH_ERROR;
   }
 
+  if (!statement_kept(false)) {
+    zor_free_data(sets);
+    return MATCH_YES;
+  }
+
   // The sets go on the front of the namespace's list, the last one first.
   zor_data *last = sets;
   while (last->next != nullptr) last = last->next;
@@ -1894,12 +1913,17 @@ match zor_match_common() {
           zor_free_array_spec(as);
           goto cleanup;
         }
-        zor_free_array_spec(sym->as);
-        sym->as = as;
+        if (sym->as == nullptr)
+          sym->as = as;
+        else
+          zor_free_array_spec(as);
       }
 
       zor_gobble_whitespace();
-      if (zor_match_eos() == MATCH_YES) return MATCH_YES;
+      if (zor_match_eos() == MATCH_YES) {
+        if (!statement_kept(true)) undo.rollback();
+        return MATCH_YES;
+      }
       if (zor_peek_char() == '/') break;
       if (zor_match_char(',') != MATCH_YES) goto syntax;
       zor_gobble_whitespace();
@@ -2047,6 +2071,7 @@ static match match_equiv_object(zor_expr **result) {
 // EQUIVALENCE ( object, object [, ...] ) [, ( ... ) ...]
 match zor_match_equivalence() {
   zor_equiv *const old_head = zor_current_ns->equiv;
+  match result = MATCH_ERROR;
   for (;;) {
     if (zor_match_char('(') != MATCH_YES) goto syntax;
     zor_equiv *set = nullptr, *tail = nullptr;
@@ -2075,7 +2100,11 @@ match zor_match_equivalence() {
                 &zor_statement_locus);
       goto cleanup;
     }
-    if (zor_match_eos() == MATCH_YES) return MATCH_YES;
+    if (zor_match_eos() == MATCH_YES) {
+      if (statement_kept(true)) return MATCH_YES;
+      result = MATCH_YES;
+      goto cleanup;
+    }
     if (zor_match_char(',') != MATCH_YES) goto syntax;
   }
 
@@ -2088,7 +2117,7 @@ cleanup:
     set->next = nullptr;
     zor_free_equiv(set);
   }
-  return MATCH_ERROR;
+  return result;
 }
 
 // ---------------------------------------------------------------------------

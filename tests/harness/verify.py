@@ -23,6 +23,7 @@ and directives, one per comment line:
     ! zor-exit: 3                         exit status (otherwise implied)
     ! zor-count: 1 0                      warnings and errors of the count line
     ! zor-no-count                        no count line expected
+    ! zor-no-file: t.zor                  the run must not create this file
 
 Beside the case, CASE.stdout (if present) is the whole expected standard
 output, and every file under CASE.expect/ must be written by the run with
@@ -49,7 +50,8 @@ import tempfile
 
 EXPECT_RE = re.compile(
     r"expected-(error|warning|fatal|internal)(@[^\s{]+)?\s*(\d+)?\s*\{\{(.*?)\}\}")
-DIRECTIVE_RE = re.compile(r"zor-(args|source|files|env|exit|count|no-count)\b:?\s*(.*)$")
+DIRECTIVE_RE = re.compile(
+    r"zor-(args|source|files|env|exit|count|no-count|no-file)\b:?\s*(.*)$")
 LABEL_RE = re.compile(r"^(Error|Warning \((\d+)\)|Fatal Error|Internal error): ?(.*)$")
 INFILE_RE = re.compile(r"^In file (.*):(\d+)$")
 TIMEOUT = 60
@@ -89,7 +91,8 @@ def parse_case(path):
     name = os.path.basename(path)
     expected = []
     directives = {"args": [], "files": [], "env": {}, "source": None,
-                  "exit": None, "count": None, "no-count": False}
+                  "exit": None, "count": None, "no-count": False,
+                  "no-file": []}
     with open(path, encoding="latin-1") as f:
         lines = f.read().split("\n")
     for number, line in enumerate(lines, start=1):
@@ -127,6 +130,8 @@ def parse_case(path):
                 directives["count"] = (int(w), int(e))
             elif key == "no-count":
                 directives["no-count"] = True
+            elif key == "no-file":
+                directives["no-file"] += value.split()
     return expected, directives
 
 
@@ -231,6 +236,9 @@ def check_case(zor, path):
                             f"--- got\n{out}")
         if os.path.isdir(base + ".expect"):
             problems += compare_files(base + ".expect", work)
+        for name in d["no-file"]:
+            if os.path.exists(os.path.join(work, name)):
+                problems.append(f"file written: {name}")
         if problems:
             raise Failure("\n".join(problems) + "\n--- standard error was:\n" + err)
 

@@ -25,6 +25,7 @@ class ExecTest : public ExprTest {
  public:
   void SetUp() override { zor_clear_new_st(); }
   void TearDown() override {
+    zor_spec_flag = 0;
     zor_undo_statement();
     ExprTest::TearDown();
   }
@@ -243,6 +244,7 @@ TEST_F(ExecTest, FailedDataLeavesNoSet) {
 }
 
 TEST_F(ExecTest, CommonBlocks) {
+  zor_spec_flag = 1;  // in a specification part
   matches("/c/ a, b(10) // d", zor_match_common);
   common_head *c = zor_find_common(zor_get_string("c"), nullptr);
   ASSERT_NE(c, nullptr);
@@ -258,6 +260,7 @@ TEST_F(ExecTest, CommonBlocks) {
 }
 
 TEST_F(ExecTest, FailedCommonTakesItsMembersBack) {
+  zor_spec_flag = 1;  // in a specification part
   EXPECT_EQ(fails("/c/ x /e/ y, y", zor_match_common),
             "Symbol 'y' at (1) is already in a COMMON block");
   EXPECT_EQ(zor_find_common(zor_get_string("c"), nullptr), nullptr);
@@ -266,6 +269,7 @@ TEST_F(ExecTest, FailedCommonTakesItsMembersBack) {
 }
 
 TEST_F(ExecTest, EquivalenceGroups) {
+  zor_spec_flag = 1;  // in a specification part
   matches("(a, b(2)), (c, d)", zor_match_equivalence);
   zor_equiv *e = zor_current_ns->equiv;
   ASSERT_NE(e, nullptr);
@@ -284,6 +288,7 @@ TEST_F(ExecTest, EquivalenceGroups) {
 }
 
 TEST_F(ExecTest, FailedEquivalenceLeavesNoGroup) {
+  zor_spec_flag = 1;  // in a specification part
   EXPECT_EQ(fails("(a, b), (c)", zor_match_equivalence),
             "EQUIVALENCE list at (1) requires at least two names");
   EXPECT_EQ(zor_current_ns->equiv, nullptr);
@@ -411,6 +416,21 @@ TEST_F(ExecTest, ImportOnlyInAnInterfaceBody) {
   zor_pop_state();
   zor_current_ns = host;
   zor_free_namespace(body);
+}
+
+TEST_F(ExecTest, OutOfPlaceStatementsLeaveNoRecords) {
+  // In an executable part (or a WHERE block) the parser rejects these
+  // statements and frees the symbols they made: nothing may point at them.
+  matches("/c/ a, b", zor_match_common);
+  EXPECT_EQ(zor_find_common(zor_get_string("c"), nullptr), nullptr);
+  matches("(a, b)", zor_match_equivalence);
+  EXPECT_EQ(zor_current_ns->equiv, nullptr);
+  load("x / 1 /");
+  zor_state_data where{};
+  zor_push_state(&where, COMP_WHERE, nullptr);
+  EXPECT_EQ(zor_match_data(), MATCH_YES) << pending();
+  EXPECT_EQ(zor_current_ns->data, nullptr);
+  zor_pop_state();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "primary_fixture.h"
@@ -159,6 +160,32 @@ TEST_F(FormatTest, FaultyStatementIsAnError) {
   zor_statement_label = nullptr;
   EXPECT_EQ(zor_match_format(), MATCH_ERROR);
   EXPECT_EQ(pending(), "FORMAT statement at (1) does not have a statement label");
+}
+
+TEST_F(FormatTest, ArbitraryTextIsCheckedSafely) {
+  // Pieces of formats glued at random: each text is checked without
+  // reading past its end, and every failure is reported.
+  static const char *const pieces[] = {
+      "(", ")", ",", "/", ":", "$", "\\", "I5", "F10.3", "E1.2E", "3H",
+      "2000000000", "'a''", "\"", "X", "1P", "-", "+", ".", "T", "BN",
+      "DC", "A", "0", " ", "H", "Q"};
+  std::mt19937 gen(12345);
+  std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
+  std::uniform_int_distribution<int> count(0, 12);
+  for (int i = 0; i < 500; i++) {
+    std::string text = "(";
+    for (int n = count(gen); n > 0; n--) text += pieces[pick(gen)];
+    load("      x");
+    zor_buffer_error(0);
+    zor_expr *e = zor_char_expr(static_cast<int>(text.size()),
+                                zor_default_character_kind(), &zor_current_locus);
+    text.copy(e->value.character.string, text.size());
+    testing::internal::CaptureStderr();
+    zor_try t = zor_check_format_string(e, i % 2, 1);
+    std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(t == FAILURE, out.find("Warning (100)") != std::string::npos) << text;
+    zor_free_expr(e);
+  }
 }
 
 }  // namespace

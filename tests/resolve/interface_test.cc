@@ -1,0 +1,403 @@
+// Unit tests of the parse-time interface routines that the end-to-end cases
+// cannot reach directly: the outputs of the generic-specification matcher,
+// the operator lists of enclosing scopes, type equality, and the
+// end-of-file comparison of global references (which resolution records).
+
+#include <string>
+#include <vector>
+
+#include "../parse/primary_fixture.h"
+#include "../tree/fixture.h"
+#include "resolve/resolve.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Generic specifications, read from real source lines
+// ---------------------------------------------------------------------------
+
+using GenericSpecTest = ExprTest;
+
+TEST_F(GenericSpecTest, Forms) {
+  const struct {
+    const char *text;
+    interface_type type;
+    const char *name;
+    zor_intrinsic_op op;
+    const char *rest;  // what is left on the line
+  } cases[] = {
+      {"assignment ( = ) x", INTERFACE_INTRINSIC_OP, "", INTRINSIC_ASSIGN, " x"},
+      {"operator(+)", INTERFACE_INTRINSIC_OP, "", INTRINSIC_PLUS, ""},
+      {"operator(.eq.)", INTERFACE_INTRINSIC_OP, "", INTRINSIC_EQ, ""},
+      {"operator(/=)", INTERFACE_INTRINSIC_OP, "", INTRINSIC_NE, ""},
+      {"operator(.not.)", INTERFACE_INTRINSIC_OP, "", INTRINSIC_NOT, ""},
+      {"operator (.Cross.)", INTERFACE_USER_OP, "cross", INTRINSIC_USER, ""},
+      {"operator", INTERFACE_GENERIC, "operator", INTRINSIC_NONE, ""},
+      {"assignmentx", INTERFACE_GENERIC, "assignmentx", INTRINSIC_NONE, ""},
+      {"norm, y", INTERFACE_GENERIC, "norm", INTRINSIC_NONE, ", y"},
+      {"  (junk", INTERFACE_NAMELESS, "", INTRINSIC_NONE, "  (junk"},
+  };
+  for (const auto &c : cases) {
+    load(c.text);
+    interface_type type = INTERFACE_ABSTRACT;
+    char name[ZOR_MAX_SYMBOL_LEN + 1] = "stale";
+    zor_intrinsic_op op = INTRINSIC_PAREN;
+    ASSERT_EQ(zor_match_generic_spec(&type, name, &op), MATCH_YES) << c.text;
+    EXPECT_EQ(type, c.type) << c.text;
+    EXPECT_STREQ(name, c.name) << c.text;
+    EXPECT_EQ(op, c.op) << c.text;
+    EXPECT_EQ(rest(), c.rest) << c.text;
+  }
+}
+
+TEST_F(GenericSpecTest, Errors) {
+  const struct {
+    const char *text, *message;
+  } cases[] = {
+      {"operator(=)", "Syntax error in generic specification at (1)"},
+      {"operator(.x. y)", "Syntax error in generic specification at (1)"},
+      {"operator(.true.)", "The name 'true' cannot be used as a defined operator at (1)"},
+      {"operator(.or.y)", "The name 'or' cannot be used as a defined operator at (1)"},
+  };
+  for (const auto &c : cases) {
+    load(c.text);
+    interface_type type;
+    char name[ZOR_MAX_SYMBOL_LEN + 1];
+    zor_intrinsic_op op;
+    EXPECT_EQ(zor_match_generic_spec(&type, name, &op), MATCH_ERROR) << c.text;
+    EXPECT_EQ(pending(), c.message) << c.text;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Lists, types and global references on a hand-made symbol table
+// ---------------------------------------------------------------------------
+
+class InterfaceTest : public SymbolTest {
+ protected:
+  std::vector<zor_symbol *> symbols;
+  std::vector<zor_actual_arglist *> lists;
+
+  void TearDown() override {
+    for (zor_actual_arglist *a : lists) zor_free_actual_arglist(a);
+    for (zor_symbol *s : symbols) zor_free_symbol(s);
+    current_interface = zor_interface_info{};
+    SymbolTest::TearDown();
+  }
+
+  zor_symbol *symbol(const char *name, bt type = BT_UNKNOWN, int kind = 4) {
+    zor_symbol *s = zor_new_symbol(name, zor_current_ns);
+    s->ts.type = type;
+    s->ts.kind = type == BT_UNKNOWN ? 0 : kind;
+    symbols.push_back(s);
+    return s;
+  }
+
+  static void make_array(zor_symbol *s, array_type type) {
+    s->attr.dimension = 1;
+    s->as = static_cast<zor_array_spec *>(zor_getmem(sizeof(zor_array_spec)));
+    s->as->rank = 1;
+    s->as->type = type;
+  }
+
+  // Dummies of `proc` at columns 10, 11, ...
+  void dummies(zor_symbol *proc, std::vector<zor_symbol *> syms) {
+    zor_formal_arglist **tail = &proc->formal;
+    int column = 10;
+    for (zor_symbol *s : syms) {
+      auto *f = static_cast<zor_formal_arglist *>(zor_getmem(sizeof(zor_formal_arglist)));
+      f->sym = s;
+      f->where = at(column++);
+      if (s != nullptr) s->attr.dummy = 1;
+      *tail = f;
+      tail = &f->next;
+    }
+  }
+
+  // An actual list of the given expressions at columns 30, 31, ...
+  zor_actual_arglist *actuals(std::vector<zor_expr *> exprs) {
+    zor_actual_arglist *head = nullptr, **tail = &head;
+    int column = 30;
+    for (zor_expr *e : exprs) {
+      auto *a = static_cast<zor_actual_arglist *>(zor_getmem(sizeof(zor_actual_arglist)));
+      a->type = ARG_EXPR;
+      a->u.expr = e;
+      if (e != nullptr) e->where = at(column++);
+      *tail = a;
+      tail = &a->next;
+    }
+    if (head != nullptr) lists.push_back(head);
+    return head;
+  }
+
+  zor_expr *integer(int i) { return zor_int_expr(i); }
+  zor_expr *variable(zor_symbol *s) { return zor_get_variable_expr(s, nullptr); }
+
+  // A reference to the global `g` through the caller's symbol `sym`.
+  void call(zor_gsymbol *g, zor_symbol *sym, std::vector<zor_expr *> exprs, int column = 40) {
+    zor_locus where = at(column);
+    zor_add_global_ref(g, sym, actuals(exprs), &where);
+  }
+
+  zor_symbol *caller(const char *name = "f", bt type = BT_UNKNOWN) {
+    zor_symbol *s = symbol(name, type);
+    s->attr.flavor = FL_PROCEDURE;
+    s->attr.external = 1;
+    return s;
+  }
+
+  std::string check() {
+    return messages([] { zor_check_global_refs(); });
+  }
+};
+
+TEST_F(InterfaceTest, OperatorListsOfEnclosingScopes) {
+  zor_namespace *outer = zor_current_ns;
+  zor_namespace *inner = zor_get_namespace(outer, 1);
+  zor_symbol *plus = symbol("plus"), *other = symbol("other");
+
+  current_interface = zor_interface_info{};
+  current_interface.type = INTERFACE_INTRINSIC_OP;
+  current_interface.op = INTRINSIC_PLUS;
+  current_interface.ns = outer;
+  EXPECT_EQ(zor_add_interface(plus, nullptr), SUCCESS);
+
+  current_interface.ns = inner;
+  EXPECT_EQ(messages([&] { EXPECT_EQ(zor_add_interface(plus, nullptr), FAILURE); }),
+            "Error: Entity 'plus' at (1) is already present in the interface");
+  EXPECT_EQ(zor_add_interface(other, nullptr), SUCCESS);
+  EXPECT_EQ(zor_add_interface(plus, nullptr), FAILURE) << "not added after the failure";
+  ASSERT_NE(inner->operator_[INTRINSIC_PLUS], nullptr);
+  EXPECT_EQ(inner->operator_[INTRINSIC_PLUS]->sym, other);
+  EXPECT_EQ(inner->operator_[INTRINSIC_PLUS]->next, nullptr);
+
+  // Nameless and abstract blocks keep no list.
+  current_interface.type = INTERFACE_NAMELESS;
+  EXPECT_EQ(zor_add_interface(plus, nullptr), SUCCESS);
+  current_interface.type = INTERFACE_ABSTRACT;
+  EXPECT_EQ(zor_add_interface(plus, nullptr), SUCCESS);
+  EXPECT_EQ(inner->operator_[INTRINSIC_PLUS]->next, nullptr);
+  zor_free_namespace(inner);
+}
+
+TEST_F(InterfaceTest, NewSpecificsGoToTheHead) {
+  zor_symtree *g = zor_get_generic("g", nullptr);
+  current_interface = zor_interface_info{};
+  current_interface.type = INTERFACE_GENERIC;
+  current_interface.generic = g;
+  current_interface.ns = zor_current_ns;
+  zor_symbol *a = symbol("a"), *b = symbol("b");
+  zor_locus where = at(5);
+  ASSERT_EQ(zor_add_interface(a, &where), SUCCESS);
+  ASSERT_EQ(zor_add_interface(b, nullptr), SUCCESS);
+  ASSERT_NE(g->n.generic, nullptr);
+  EXPECT_EQ(g->n.generic->sym, b);
+  EXPECT_EQ(g->n.generic->where.column, zor_current_locus.column);
+  ASSERT_NE(g->n.generic->next, nullptr);
+  EXPECT_EQ(g->n.generic->next->sym, a);
+  EXPECT_EQ(g->n.generic->next->where.column, 6);
+}
+
+TEST_F(InterfaceTest, IntrinsicTypesCompareByKind) {
+  zor_typespec i4{BT_INTEGER, 4, nullptr, nullptr, nullptr};
+  zor_typespec i8{BT_INTEGER, 8, nullptr, nullptr, nullptr};
+  zor_typespec r4{BT_REAL, 4, nullptr, nullptr, nullptr};
+  EXPECT_EQ(zor_compare_types(&i4, &i4), 1);
+  EXPECT_EQ(zor_compare_types(&i4, &i8), 0);
+  EXPECT_EQ(zor_compare_types(&i4, &r4), 0);
+}
+
+TEST_F(InterfaceTest, DerivedTypes) {
+  // Two SEQUENCE types named "node" whose components point to their own type.
+  auto make = [&](const char *module, int sequence) {
+    zor_symbol *t = symbol("node");
+    t->attr.flavor = FL_DERIVED;
+    t->attr.sequence = sequence;
+    t->module = module;
+    zor_component *c = nullptr;
+    EXPECT_EQ(zor_add_component(t, "value", &c), SUCCESS);
+    c->ts = zor_typespec{BT_REAL, 4, nullptr, nullptr, nullptr};
+    EXPECT_EQ(zor_add_component(t, "next", &c), SUCCESS);
+    c->ts = zor_typespec{BT_DERIVED, 0, t, nullptr, nullptr};
+    c->pointer = 1;
+    return zor_typespec{BT_DERIVED, 0, t, nullptr, nullptr};
+  };
+  zor_typespec a = make(nullptr, 1), b = make(nullptr, 1);
+  EXPECT_EQ(zor_compare_types(&a, &a), 1);
+  EXPECT_EQ(zor_compare_types(&a, &b), 1) << "recursive SEQUENCE types end and agree";
+
+  b.derived->components->next->pointer = 0;
+  EXPECT_EQ(zor_compare_types(&a, &b), 0);
+  b.derived->components->next->pointer = 1;
+  b.derived->components->access = ACCESS_PRIVATE;
+  EXPECT_EQ(zor_compare_types(&a, &b), 0) << "private components";
+
+  zor_typespec c = make(nullptr, 0), d = make(nullptr, 0);
+  EXPECT_EQ(zor_compare_types(&c, &d), 0) << "not SEQUENCE, no module";
+  zor_typespec e = make("m", 0), f = make("m", 0), g = make("(unique)", 0), h = make("(unique)", 0);
+  EXPECT_EQ(zor_compare_types(&e, &f), 1) << "same name from the same module";
+  EXPECT_EQ(zor_compare_types(&g, &h), 0);
+
+  e.derived->attr.itype = ITYPE_C_PTR;
+  EXPECT_EQ(zor_compare_types(&e, &f), 0);
+  f.derived->attr.itype = ITYPE_C_PTR;
+  EXPECT_EQ(zor_compare_types(&e, &f), 1);
+}
+
+TEST_F(InterfaceTest, ReferencesWithoutDefinitionCompareWithTheNewest) {
+  zor_gsymbol *g = zor_get_gsymbol("f");
+  g->type = GSYM_SUBROUTINE;
+  zor_symbol *s = caller();
+  call(g, s, {integer(1)});
+  call(g, s, {integer(1)});
+  EXPECT_EQ(check(), "");
+
+  call(g, s, {integer(1), integer(2)});
+  EXPECT_EQ(check(),
+            "Warning (154): Inconsistent number of arguments in reference to 'f' at (1) and (2)");
+
+  zor_gsymbol *h = zor_get_gsymbol("h");
+  h->type = GSYM_FUNCTION;
+  zor_symbol *x = symbol("x", BT_REAL);
+  call(h, caller("h"), {variable(x)});
+  call(h, caller("h"), {integer(3)});
+  EXPECT_EQ(messages([] { zor_check_global_refs(); }),
+            "Warning (154): Inconsistent number of arguments in reference to 'f' at (1) and (2)\n"
+            "Warning (155): Inconsistent types (INTEGER(4)/REAL(4)) in actual argument lists at (1) "
+            "and (2)");
+}
+
+TEST_F(InterfaceTest, ReferencesAgainstTheDefinition) {
+  zor_gsymbol *g = zor_get_gsymbol("f");
+  g->type = GSYM_SUBROUTINE;
+  zor_symbol *def = symbol("f");
+  def->attr.subroutine = 1;
+  dummies(def, {symbol("n", BT_INTEGER)});
+  zor_define_global(g, def);
+  EXPECT_EQ(g->global, def);
+
+  zor_symbol *s = caller();
+  call(g, s, {integer(1), integer(2)});
+  call(g, s, {integer(1)});
+  EXPECT_EQ(check(),
+            "Warning (154): Inconsistent number of arguments in reference to 'f' at (1) and (2)");
+
+  zor_symbol *r = symbol("r", BT_REAL);
+  zor_gsymbol *t = zor_get_gsymbol("t");
+  t->type = GSYM_SUBROUTINE;
+  zor_symbol *tdef = symbol("t");
+  dummies(tdef, {symbol("n", BT_INTEGER)});
+  zor_define_global(t, tdef);
+  call(t, caller("t"), {variable(r)});
+  call(t, caller("t"), {variable(r), integer(2)});
+  EXPECT_EQ(messages([&] {
+              g->ref = nullptr;  // the first symbol's references are checked above
+              zor_check_global_refs();
+            }),
+            "Warning (155): Inconsistent types (INTEGER(4)/REAL(4)) in actual argument lists at "
+            "(1) and (2)\n"
+            "Warning (155): Inconsistent types (INTEGER(4)/REAL(4)) in actual argument lists at "
+            "(1) and (2)");
+}
+
+TEST_F(InterfaceTest, PointerAndAssumedShapeDummies) {
+  zor_gsymbol *g = zor_get_gsymbol("p");
+  g->type = GSYM_SUBROUTINE;
+  zor_symbol *def = symbol("p");
+  zor_symbol *ptr = symbol("ptr", BT_INTEGER), *arr = symbol("arr", BT_REAL);
+  ptr->attr.pointer = 1;
+  make_array(arr, AS_ASSUMED_SHAPE);
+  dummies(def, {ptr, arr});
+  zor_define_global(g, def);
+
+  zor_symbol *i = symbol("i", BT_INTEGER), *ip = symbol("ip", BT_INTEGER);
+  ip->attr.pointer = 1;
+  zor_symbol *v = symbol("v", BT_REAL);
+  make_array(v, AS_EXPLICIT);
+  call(g, caller("p"), {variable(i), variable(v)});
+  call(g, caller("p"), {variable(ip), variable(v)});
+  EXPECT_EQ(check(),
+            "Error: Passing array at (1) to assumed-shape actual argument at (2) via an implicit "
+            "interface\n"
+            "Warning (156): Inconsistent pointer usage between (1) and (2)");
+
+  // A reference through an explicit interface was checked against it.
+  zor_global_ref *keep = g->ref;
+  g->ref = nullptr;
+  zor_symbol *explicit_caller = caller("p");
+  explicit_caller->attr.if_source = IFSRC_IFBODY;
+  call(g, explicit_caller, {variable(ip), variable(v), integer(3)});
+  EXPECT_EQ(check(), "");
+  g->ref->next = keep;
+}
+
+TEST_F(InterfaceTest, FunctionResults) {
+  zor_gsymbol *g = zor_get_gsymbol("f");
+  g->type = GSYM_FUNCTION;
+  zor_symbol *def = symbol("f", BT_REAL);
+  def->attr.function = 1;
+  zor_define_global(g, def);
+  call(g, caller("f", BT_REAL), {});
+  EXPECT_EQ(check(), "");
+  call(g, caller("f", BT_INTEGER), {});
+  EXPECT_EQ(check(), "Error: FUNCTION 'f' is of type REAL(4) at (1) and type INTEGER(4) at (2)");
+  zor_symbol *arr = caller("f", BT_REAL);
+  make_array(arr, AS_EXPLICIT);
+  call(g, arr, {});
+  EXPECT_EQ(check(), "Error: FUNCTION 'f' is of rank 0 at (1) and rank 1 at (2)");
+}
+
+TEST_F(InterfaceTest, CopiedAndFreedLists) {
+  zor_gsymbol *g = zor_get_gsymbol("f");
+  g->type = GSYM_SUBROUTINE;
+  zor_symbol *s = caller();
+  call(g, s, {integer(1)});
+  zor_actual_arglist *one = lists.back();
+  zor_actual_arglist *copy = zor_copy_actual_arglist(one);
+  lists.push_back(copy);
+  ASSERT_NE(g->ref, nullptr);
+  EXPECT_EQ(g->ref->actual, copy);
+  ASSERT_NE(g->ref->next, nullptr);
+  EXPECT_EQ(g->ref->next->actual, one);
+
+  call(g, s, {integer(1), integer(2)});
+  zor_actual_arglist *two = lists.back();
+  lists.pop_back();
+  zor_free_actual_arglist(two);
+  EXPECT_EQ(check(), "") << "a freed list is no longer compared";
+  ASSERT_NE(g->ref, nullptr);
+  EXPECT_EQ(g->ref->actual, copy) << "the freed list's reference is unlinked";
+}
+
+TEST_F(InterfaceTest, SecondDefinitions) {
+  zor_gsymbol *g = zor_get_gsymbol("f");
+  g->type = GSYM_FUNCTION;
+  auto define = [&](int pure, std::vector<zor_symbol *> dummy_syms) {
+    zor_symbol *f = symbol("f", BT_REAL);
+    f->attr.function = 1;
+    f->attr.pure = pure;
+    dummies(f, dummy_syms);
+    return messages([&] { zor_define_global(g, f); });
+  };
+  zor_symbol *in = symbol("a", BT_INTEGER);
+  in->attr.intent = INTENT_IN;
+  EXPECT_EQ(define(1, {in}), "");
+  EXPECT_EQ(define(0, {in}), "Error: Differing PURE attribute in FUNCTION 'f' at (1) and (2)");
+  EXPECT_EQ(define(1, {in, nullptr}), "Error: Extra formal argument for 'f' at (1)");
+  EXPECT_EQ(define(1, {}), "Error: Extra formal argument for 'f' at (1)");
+  zor_symbol *out = symbol("a", BT_INTEGER);
+  out->attr.intent = INTENT_OUT;
+  EXPECT_EQ(define(1, {out}),
+            "Error: Differing INTENT attributes in formal arguments at (1) and (2)");
+  zor_symbol *proc = symbol("a", BT_INTEGER);
+  proc->attr.flavor = FL_PROCEDURE;
+  EXPECT_EQ(define(1, {proc}),
+            "Error: Different procedure/variable flavors in formal arguments at (1) and (2)");
+  zor_symbol *optional = symbol("a", BT_INTEGER);
+  optional->attr.intent = INTENT_IN;
+  optional->attr.optional = 1;
+  EXPECT_EQ(define(1, {optional}),
+            "Error: Differing OPTIONAL attributes in formal arguments at (1) and (2)");
+}
+
+}  // namespace
