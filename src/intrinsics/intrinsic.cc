@@ -985,6 +985,8 @@ match zor_intrinsic_func_interface(zor_expr *e, int error_flag) {
 
   e->value.function.isym = chosen;
   if (zor_intrinsic_symbol(name, 1, &e->where) != 0) return MATCH_ERROR;
+  // The folders name the intrinsic as referenced, not the specific chosen.
+  zor_current_intrinsic = isym->name;
   if (chosen->elemental && elemental_conformance(chosen, e) == FAILURE) return MATCH_ERROR;
   if (do_simplify(chosen, e) == FAILURE) return MATCH_ERROR;
   if (e->type == EXPR_FUNCTION && !minmax_family(chosen) &&

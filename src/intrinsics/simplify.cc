@@ -307,12 +307,22 @@ zor_expr *zor_simplify_int(zor_expr *e, zor_expr *k) {
                           false);
 }
 
+// A specific reached through its generic reports under the generic's name.
+static const char *specific_name(const char *generic, const char *upper_generic,
+                                 const char *upper_specific) {
+  return zor_current_intrinsic != nullptr && strcmp(zor_current_intrinsic, generic) == 0
+             ? upper_generic
+             : upper_specific;
+}
+
 zor_expr *zor_simplify_ifix(zor_expr *e) {
-  return simplify_intconv(e, zor_default_integer_kind(1), "IFIX", false);
+  return simplify_intconv(e, zor_default_integer_kind(1), specific_name("int", "INT", "IFIX"),
+                          false);
 }
 
 zor_expr *zor_simplify_idint(zor_expr *e) {
-  return simplify_intconv(e, zor_default_integer_kind(1), "IDINT", false);
+  return simplify_intconv(e, zor_default_integer_kind(1), specific_name("int", "INT", "IDINT"),
+                          false);
 }
 
 zor_expr *zor_simplify_nint(zor_expr *e, zor_expr *k) {
@@ -323,7 +333,8 @@ zor_expr *zor_simplify_nint(zor_expr *e, zor_expr *k) {
 
 zor_expr *zor_simplify_idnint(zor_expr *e) {
   if (e != nullptr && e->ts.type == BT_INTEGER) return nullptr;
-  return simplify_intconv(e, zor_default_integer_kind(1), "IDNINT", true);
+  return simplify_intconv(e, zor_default_integer_kind(1), specific_name("nint", "NINT", "IDNINT"),
+                          true);
 }
 
 // A numeric constant converted to a real of `kind`: the real part of a

@@ -27,8 +27,14 @@ static int next_internal_label = 100000;
 static int namelist_override;         // set while zor_add_in_namelist checks
 
 // Symbols whose record is being freed; releasing one of their references
-// meanwhile only counts it down.
-static std::vector<zor_symbol *> dying;
+// meanwhile only counts it down.  The entries live in the frames of the
+// zor_free_symbol calls that are under way, so the list needs no storage of
+// its own and works at any time, program exit included.
+struct dying_symbol {
+  zor_symbol *sym;
+  dying_symbol *next;
+};
+static dying_symbol *dying;
 
 static zor_locus *here(zor_locus *where) {
   return where != nullptr ? where : &zor_current_locus;
@@ -180,8 +186,8 @@ static int count_refs(zor_symtree *st, zor_symbol *sym) {
 // symbol cannot disappear under the free.
 static void release_from_tree(zor_symbol *sym) {
   if (sym->refs <= 0) zor_internal_error("free_sym_tree(): Negative refs");
-  for (zor_symbol *d : dying)
-    if (d == sym) {
+  for (dying_symbol *d = dying; d != nullptr; d = d->next)
+    if (d->sym == sym) {
       sym->refs--;
       return;
     }
@@ -326,7 +332,8 @@ static void free_components(zor_component *c) {
 
 void zor_free_symbol(zor_symbol *sym) {
   if (sym == nullptr) return;
-  dying.push_back(sym);
+  dying_symbol entry{sym, dying};
+  dying = &entry;
   zor_free_array_spec(sym->as);
   zor_free_coarray_spec(sym->cas);
   free_components(sym->components);
@@ -339,7 +346,7 @@ void zor_free_symbol(zor_symbol *sym) {
   }
   zor_free_formal_arglist(sym->formal);
   zor_free(sym->old_symbol);
-  dying.pop_back();
+  dying = entry.next;
   zor_free(sym);
 }
 

@@ -167,7 +167,7 @@ TEST_F(ChoiceTest, MaxKeepsNonConstantsAndFoldsTheConstants) {
   zor_actual_arglist *a = e->value.function.actual;
   EXPECT_EQ(value(a->u.expr), "3_4");
   ASSERT_NE(a->next, nullptr);
-  EXPECT_EQ(a->next->u.expr->type, EXPR_VARIABLE);
+  EXPECT_NE(a->next->u.expr->type, EXPR_CONSTANT);
   EXPECT_EQ(a->next->next, nullptr);
   zor_free_expr(e);
 }

@@ -166,7 +166,8 @@ TEST_F(InterfaceTest, OperatorListsOfEnclosingScopes) {
   EXPECT_EQ(messages([&] { EXPECT_EQ(zor_add_interface(plus, nullptr), FAILURE); }),
             "Error: Entity 'plus' at (1) is already present in the interface");
   EXPECT_EQ(zor_add_interface(other, nullptr), SUCCESS);
-  EXPECT_EQ(zor_add_interface(plus, nullptr), FAILURE) << "not added after the failure";
+  EXPECT_EQ(messages([&] { EXPECT_EQ(zor_add_interface(plus, nullptr), FAILURE); }),
+            "Error: Entity 'plus' at (1) is already present in the interface");
   ASSERT_NE(inner->operator_[INTRINSIC_PLUS], nullptr);
   EXPECT_EQ(inner->operator_[INTRINSIC_PLUS]->sym, other);
   EXPECT_EQ(inner->operator_[INTRINSIC_PLUS]->next, nullptr);
@@ -290,14 +291,14 @@ TEST_F(InterfaceTest, ReferencesAgainstTheDefinition) {
   zor_define_global(t, tdef);
   call(t, caller("t"), {variable(r)});
   call(t, caller("t"), {variable(r), integer(2)});
-  EXPECT_EQ(messages([&] {
-              g->ref = nullptr;  // the first symbol's references are checked above
-              zor_check_global_refs();
-            }),
+  zor_global_ref *checked = g->ref;  // the first symbol's references, checked above
+  g->ref = nullptr;
+  EXPECT_EQ(check(),
             "Warning (155): Inconsistent types (INTEGER(4)/REAL(4)) in actual argument lists at "
             "(1) and (2)\n"
             "Warning (155): Inconsistent types (INTEGER(4)/REAL(4)) in actual argument lists at "
             "(1) and (2)");
+  g->ref = checked;
 }
 
 TEST_F(InterfaceTest, PointerAndAssumedShapeDummies) {
