@@ -13,6 +13,7 @@
 
 #include "intrinsics/intrinsics.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -117,6 +118,8 @@ static zor_intrinsic_sym *functions, *subroutines, *conversion;
 static zor_intrinsic_sym *next_sym;
 static zor_intrinsic_arg *all_args, *next_arg;
 static std::vector<zor_charlen *> fixed_lengths;
+using conversion_name = char[32];
+static conversion_name *conversion_names;
 
 static int kind_of(kind_word k) {
   switch (k) {
@@ -338,10 +341,12 @@ static void add_conv(bt t1, int k1, bt t2, int k2) {
     nconv++;
     return;
   }
+  char *name = conversion_names[nconv];
   zor_intrinsic_sym *sym = &conversion[nconv++];
-  sym->name = zor_get_fstring("__convert_%c%d_%c%d", zor_type_letter(t1), k1,
-                              zor_type_letter(t2), k2);
-  sym->lib_name = sym->name;
+  snprintf(name, sizeof(conversion_name), "__convert_%c%d_%c%d", zor_type_letter(t1), k1,
+           zor_type_letter(t2), k2);
+  sym->name = name;
+  sym->lib_name = name;
   sym->ts.type = t2;
   sym->ts.kind = k2;
   sym->elemental = 1;
@@ -377,23 +382,38 @@ static void add_conversions() {
       if (i != j) add_conv(BT_LOGICAL, zor_logical_kinds[i].kind, BT_LOGICAL, zor_logical_kinds[j].kind);
 }
 
+// The conversion entries depend only on the kind tables, so they are made
+// on first use as well as at start-up: expression utilities convert
+// constants before (or without) the rest of the table.  Their names are
+// kept beside them rather than in the string store.
+static void build_conversions() {
+  if (conversion != nullptr) return;
+  sizing_mode saved = sizing;
+  sizing = SZ_CONVS;
+  nconv = 0;
+  add_conversions();
+  size_t n = static_cast<size_t>(nconv > 0 ? nconv : 1);
+  conversion = static_cast<zor_intrinsic_sym *>(zor_getmem(sizeof(zor_intrinsic_sym) * n));
+  conversion_names = static_cast<conversion_name *>(zor_getmem(sizeof(conversion_name) * n));
+  sizing = SZ_NOTHING;
+  nconv = 0;
+  add_conversions();
+  sizing = saved;
+}
+
 static constexpr size_t n_function_rows = sizeof function_rows / sizeof function_rows[0];
 static constexpr size_t n_subroutine_rows = sizeof subroutine_rows / sizeof subroutine_rows[0];
 
 void zor_intrinsic_init_1() {
-  nfunc = nsub = nconv = nargs = 0;
+  nfunc = nsub = nargs = 0;
   sizing = SZ_FUNCS;
   run_rows(function_rows, n_function_rows);
   sizing = SZ_SUBS;
   run_rows(subroutine_rows, n_subroutine_rows);
-  sizing = SZ_CONVS;
-  add_conversions();
 
   functions = static_cast<zor_intrinsic_sym *>(
       zor_getmem(sizeof(zor_intrinsic_sym) * static_cast<size_t>(nfunc + nsub)));
   subroutines = functions + nfunc;
-  conversion = static_cast<zor_intrinsic_sym *>(
-      zor_getmem(sizeof(zor_intrinsic_sym) * static_cast<size_t>(nconv > 0 ? nconv : 1)));
   all_args = static_cast<zor_intrinsic_arg *>(
       zor_getmem(sizeof(zor_intrinsic_arg) * static_cast<size_t>(nargs > 0 ? nargs : 1)));
   next_arg = all_args;
@@ -403,8 +423,7 @@ void zor_intrinsic_init_1() {
   run_rows(function_rows, n_function_rows);
   next_sym = subroutines;
   run_rows(subroutine_rows, n_subroutine_rows);
-  nconv = 0;
-  add_conversions();
+  build_conversions();
 
   zor_unity_charlen = static_cast<zor_charlen *>(zor_getmem(sizeof(zor_charlen)));
   zor_unity_charlen->length = zor_int_expr(1);
@@ -422,6 +441,8 @@ void zor_intrinsic_init_1() {
 void zor_intrinsic_done_1() {
   zor_free(functions);
   zor_free(conversion);
+  zor_free(conversion_names);
+  conversion_names = nullptr;
   zor_free(all_args);
   functions = subroutines = conversion = next_sym = nullptr;
   all_args = next_arg = nullptr;
@@ -1088,8 +1109,10 @@ zor_try zor_convert_type(zor_expr *e, zor_typespec *ts, int fatal) {
 
   zor_intrinsic_sym *sym = nullptr;
   if (zor_intrinsic_type(e->ts.type) && zor_intrinsic_type(ts->type)) {
-    const char *name = zor_get_fstring("__convert_%c%d_%c%d", zor_type_letter(e->ts.type),
-                                       e->ts.kind, zor_type_letter(ts->type), ts->kind);
+    build_conversions();
+    conversion_name name;
+    snprintf(name, sizeof name, "__convert_%c%d_%c%d", zor_type_letter(e->ts.type), e->ts.kind,
+             zor_type_letter(ts->type), ts->kind);
     sym = find_sym(conversion, nconv, name);
   }
   if (sym == nullptr) return cannot_convert(e, ts, fatal);

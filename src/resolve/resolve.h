@@ -31,8 +31,8 @@ enum interface_type : int {
 };
 
 // The interface block being parsed, set by its INTERFACE statement; the
-// statement parser fills `ns` and restores the enclosing block's record
-// when the block ends.
+// statement parser restores the enclosing block's record when the block
+// ends.
 struct zor_interface_info {
   interface_type type;
   zor_namespace *ns;      // the scope of the INTERFACE statement

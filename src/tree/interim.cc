@@ -1,8 +1,7 @@
 // Weak stand-ins for the freeing and temporary routines that the symbol
 // table calls but whose full forms belong to the expression and array
-// utilities, the parser and the interface checker.  Each keeps
-// the contract declared in tree.h; a regular definition elsewhere replaces
-// it at link time.
+// utilities and the parser.  Each keeps the contract declared in tree.h;
+// a regular definition elsewhere replaces it at link time.
 
 #include <cstdio>
 

@@ -2,9 +2,12 @@
 ! with module procedures and interface bodies, intrinsic and defined
 ! operators (unary minus goes into the list of binary minus), ASSIGNMENT(=),
 ! an abstract interface with a procedure pointer, and nameless blocks, with
-! and without the specification repeated on END INTERFACE.
+! and without the specification repeated on END INTERFACE; the accessibility
+! of generic names and operators given before and after their blocks.
 module vectors
   implicit none
+  private
+  public :: vec, norm, operator(+), assignment(=), fp
   type :: vec
     real :: x, y
   end type vec
@@ -46,6 +49,8 @@ module vectors
   end interface
 
   procedure(real_fun), pointer :: fp => null()
+  public :: operator(-), operator(.dot.), scale, apply
+  public :: operator(.eq.)
 
   interface scale
     subroutine scale_ext(v, f)
