@@ -1243,6 +1243,10 @@ static void parse_interface() {
     }
     accept_statement(end);
     zor_pop_state();
+    // An INTERFACE block inside the body (for a dummy procedure) has
+    // replaced the block being read; this block's own record was saved on
+    // entry, after its INTERFACE statement was matched.
+    current_interface = saved;
 
     zor_current_ns = outer;
     if (zor_add_interface(proc, &body->declared_at) == FAILURE)
