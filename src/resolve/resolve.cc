@@ -2,5 +2,47 @@
 #include "resolve/resolve.h"
 
 // The checks of every declaration, expression and statement of the unit
-// are added here; a unit is accepted as parsed until then.
-zor_try zor_resolve(zor_namespace *) { return SUCCESS; }
+// are added here; until then a unit is accepted as parsed, except that the
+// SELECT constructs (and computed GO TOs) of its code are checked.
+
+// The SELECT statements of a statement list, at any depth of nesting.
+// Returns FAILURE when one of them failed; the others are still checked.
+static zor_try resolve_selects(zor_code *code) {
+  zor_try t = SUCCESS;
+  for (zor_code *c = code; c != nullptr; c = c->next) {
+    switch (c->type) {
+    case EXEC_SELECT:
+      if (zor_resolve_expr(c->expr) == FAILURE ||
+          zor_resolve_expr(c->expr2) == FAILURE ||
+          zor_resolve_select(c) == FAILURE)
+        t = FAILURE;
+      [[fallthrough]];
+    case EXEC_WHERE:
+      // Clauses chained through `block`, each with its body in `next`.
+      for (zor_code *b = c->block; b != nullptr; b = b->block)
+        if (resolve_selects(b->next) == FAILURE) t = FAILURE;
+      break;
+    case EXEC_IF:
+      if (resolve_selects(c->block) == FAILURE) t = FAILURE;
+      if (resolve_selects(c->ext.block) == FAILURE) t = FAILURE;
+      break;
+    case EXEC_DO: case EXEC_DO_WHILE: case EXEC_FORALL: case EXEC_CRITICAL:
+      if (resolve_selects(c->block) == FAILURE) t = FAILURE;
+      break;
+    default:
+      break;
+    }
+  }
+  return t;
+}
+
+zor_try zor_resolve(zor_namespace *ns) {
+  zor_namespace *old_ns = zor_current_ns;
+  zor_current_ns = ns;
+  zor_try t = resolve_selects(ns->code);
+  for (zor_namespace *child = ns->contained; child != nullptr;
+       child = child->sibling)
+    if (zor_resolve(child) == FAILURE) t = FAILURE;
+  zor_current_ns = old_ns;
+  return t;
+}

@@ -18,6 +18,32 @@
 zor_try zor_resolve(zor_namespace *ns);
 
 // ---------------------------------------------------------------------------
+// SELECT CASE (select.cc)
+// ---------------------------------------------------------------------------
+
+// [construct-name :] SELECT CASE ( expr ): new_st becomes an EXEC_SELECT
+// with the selector in `expr`.  MATCH_NO (position restored) when the
+// statement is not one; MATCH_ERROR after a bad construct label.
+match zor_match_select();
+// A CASE statement, after the keyword: new_st becomes an EXEC_SELECT with
+// its ranges in `ext.case_list` (CASE DEFAULT: one range without bounds;
+// a range whose low bound exceeds its high bound is dropped after warning
+// 117).  Every failure is MATCH_ERROR after reporting ("Unexpected CASE
+// statement at %C" outside a SELECT CASE block), with new_st undone.
+match zor_match_case();
+// Frees a `next` chain of ranges with their bounds (a single value's one
+// expression once).
+void zor_free_case_list(zor_case *p);
+// Checks a SELECT construct (or the index of a computed GO TO, a SELECT
+// without selector): the selector, every case value against it, and that
+// no two ranges conflict.  Then links all ranges in ascending order through
+// `cprev`/`cnext` and, for an INTEGER selector, brings the selector and
+// every bound to one common kind.  FAILURE after reporting the first error;
+// at most one conflict between ranges is reported.  The statements of the
+// CASE blocks are not visited.
+zor_try zor_resolve_select(zor_code *code);
+
+// ---------------------------------------------------------------------------
 // Interfaces and generics (interface.cc)
 // ---------------------------------------------------------------------------
 
