@@ -78,9 +78,63 @@ void zor_show_expr(zor_expr *e);
 // line with the label margin and 2 x level blanks of indentation.
 void show_code(int level, zor_code *c);
 
-// Needed by parse; the owner may move this.
-// The USE statement after its keyword, and the loading of its module when
-// the statement is accepted; the module file of the current namespace.
+// ---------------------------------------------------------------------------
+// Module files (module.cc)
+// ---------------------------------------------------------------------------
+
+// The nature given in a USE statement.
+enum zor_module_nature : int {
+  MOD_UNKNOWN = 0,  // not specified: a file first, then the intrinsic modules
+  MOD_INTRINSIC = 1,
+  MOD_NONINTRINSIC = 2,
+};
+
+// One item of the rename or ONLY list of a USE statement.
+struct zor_use_rename {
+  char local_name[64];  // the name in the using scope; empty without "=>"
+  char use_name[64];    // the name in the module (a defined operator's name)
+  zor_use_rename *next;
+  int found;            // the item matched something of the module
+  int mark;             // yielded by the current enumeration of local names
+  int operator_;        // -1: a name; INTRINSIC_USER or an intrinsic operator
+  zor_locus where;
+};
+static_assert(std::is_trivially_copyable_v<zor_use_rename>);
+
+// USE [, nature ::] name [, rename-list | , ONLY : [only-list]], after the
+// keyword.  Fills the rename list and the module name and makes the module
+// name a FL_MODULE symbol of the current scope.  MATCH_ERROR after a syntax
+// error or "Missing generic specification in USE statement at %C" (the
+// rename list is freed then); MATCH_NO is never returned once the keyword
+// matched.
 match zor_match_use();
+
+// Loads the module of the USE statement just accepted into the current
+// scope: a module file found through zor_open_included_file, or an
+// intrinsic module.  A missing or malformed module file, a version other
+// than 8 and the use of a module being defined are fatal errors; names of
+// the rename list that the module lacks are errors.
 void zor_use_module();
+
+// Writes the module file of the current namespace for module `name`, into
+// the "-fmod=" directory or the current directory.  An existing file whose
+// contents after the date line would not change is left untouched; any
+// other file is written whole under a temporary name and renamed, so no
+// half-written file is ever left.  Failures are fatal errors.
 void zor_dump_module(const char *name);
+
+// The enumeration of the local names under which a module entity `name` is
+// made visible by the current USE statement: call repeatedly until it
+// returns none.  Each rename item for the name yields its local name (or
+// the name itself) once and is recorded as found; without an item and
+// without ONLY the name itself is yielded once.  *where (when given) is set
+// to the matching item's position, or none.
+const char *zor_find_use_name(const char *name, const zor_locus **where);
+
+// Whether the current USE statement has ONLY.
+bool zor_use_only();
+
+// The intrinsic modules: 0 when `name` is one and its entities were
+// entered into the current scope, else 1.  A weak stand-in answering 1 is
+// linked until the intrinsic modules exist.
+int zor_use_internal(const char *name);

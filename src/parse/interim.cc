@@ -13,7 +13,3 @@ ZOR_INTERIM void zor_process_entry(zor_namespace *) {}
 ZOR_INTERIM void zor_scalarize(zor_namespace *) {}
 ZOR_INTERIM void zor_use_module() {}
 ZOR_INTERIM void zor_dump_module(const char *) {}
-ZOR_INTERIM zor_expr *zor_int_expr(int) { return nullptr; }
-ZOR_INTERIM const char *zor_extract_int(zor_expr *, int *) {
-  return "Constant expression required at %C";
-}

@@ -5,6 +5,13 @@
 // are added here; until then a unit is accepted as parsed, except that the
 // SELECT constructs (and computed GO TOs) of its code are checked.
 
+// Whether an expression's type and rank are known.  A function reference
+// keeps an unknown type and rank until expressions are fully resolved; a
+// SELECT on such a selector is left unchecked rather than rejected.
+static bool settled(zor_expr *e) {
+  return e != nullptr && e->ts.type != BT_UNKNOWN && e->rank >= 0;
+}
+
 // The SELECT statements of a statement list, at any depth of nesting.
 // Returns FAILURE when one of them failed; the others are still checked.
 static zor_try resolve_selects(zor_code *code) {
@@ -13,8 +20,10 @@ static zor_try resolve_selects(zor_code *code) {
     switch (c->type) {
     case EXEC_SELECT:
       if (zor_resolve_expr(c->expr) == FAILURE ||
-          zor_resolve_expr(c->expr2) == FAILURE ||
-          zor_resolve_select(c) == FAILURE)
+          zor_resolve_expr(c->expr2) == FAILURE)
+        t = FAILURE;
+      else if (settled(c->expr != nullptr ? c->expr : c->expr2) &&
+               zor_resolve_select(c) == FAILURE)
         t = FAILURE;
       [[fallthrough]];
     case EXEC_WHERE:
