@@ -27,7 +27,13 @@ and directives, one per comment line:
 
 Beside the case, CASE.stdout (if present) is the whole expected standard
 output, and every file under CASE.expect/ must be written by the run with
-exactly that content.
+exactly that content.  Dump files (.zor) are compared in a canonical form:
+the order in which a unit's symbol lines come out follows the shape of the
+symbol tree, which shifts whenever any earlier tree insertion of the run is
+added or removed (the tree priorities are one run-wide sequence), so each
+run of consecutive sym_* lines is sorted, and the object tokens (":B" ...)
+are then renumbered in order of first appearance.  The same object must
+still carry the same token everywhere.
 
 Command-line cases are one table (--table FILE --case NAME); each case is a
 block of 'key: value' lines opened by '[name]':
@@ -166,6 +172,28 @@ def fmt(msg):
     return f"{kind}{n} at {loc}: {text}"
 
 
+TOKEN_RE = re.compile(r'":[A-P]+"')
+
+
+def canonical_dump(text):
+    """A dump with each run of symbol lines sorted and tokens renumbered."""
+    lines = text.split("\n")
+    out, run = [], []
+    for line in lines + [None]:
+        if line is not None and line.startswith("sym_"):
+            run.append(line)
+            continue
+        out += sorted(run, key=lambda l: TOKEN_RE.sub("", l))
+        run = []
+        if line is not None:
+            out.append(line)
+    tokens = {}
+
+    def renumber(m):
+        return tokens.setdefault(m.group(0), f'"#{len(tokens) + 1}"')
+    return TOKEN_RE.sub(renumber, "\n".join(out))
+
+
 def compare_files(expect_dir, workdir):
     problems = []
     for root, _, files in os.walk(expect_dir):
@@ -178,6 +206,9 @@ def compare_files(expect_dir, workdir):
                 continue
             with open(want_path, "rb") as a, open(got_path, "rb") as b:
                 want, got = a.read(), b.read()
+            if f.endswith(".zor"):
+                want = canonical_dump(want.decode("latin-1")).encode("latin-1")
+                got = canonical_dump(got.decode("latin-1")).encode("latin-1")
             if want != got:
                 problems.append(f"file differs: {rel}\n--- expected\n"
                                 f"{want.decode('latin-1')}\n--- got\n"
