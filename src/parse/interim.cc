@@ -11,5 +11,3 @@
 
 ZOR_INTERIM void zor_process_entry(zor_namespace *) {}
 ZOR_INTERIM void zor_scalarize(zor_namespace *) {}
-ZOR_INTERIM void zor_use_module() {}
-ZOR_INTERIM void zor_dump_module(const char *) {}

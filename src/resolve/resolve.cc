@@ -5,11 +5,13 @@
 // are added here; until then a unit is accepted as parsed, except that the
 // SELECT constructs (and computed GO TOs) of its code are checked.
 
-// Whether an expression's type and rank are known.  A function reference
+// Whether an expression's type and rank are known (a null pointer counts
+// as known: it is never a valid selector).  A function reference
 // keeps an unknown type and rank until expressions are fully resolved; a
 // SELECT on such a selector is left unchecked rather than rejected.
 static bool settled(zor_expr *e) {
-  return e != nullptr && e->ts.type != BT_UNKNOWN && e->rank >= 0;
+  return e != nullptr &&
+         (e->type == EXPR_NULL || (e->ts.type != BT_UNKNOWN && e->rank >= 0));
 }
 
 // The SELECT statements of a statement list, at any depth of nesting.

@@ -141,8 +141,6 @@ void zor_delete_global_ref(zor_actual_arglist *a);
 void zor_check_global_refs();
 
 // Needed by parse; the owner may move this.
-match zor_match_select();
-match zor_match_case();
 void zor_process_entry(zor_namespace *ns);
 void zor_scalarize(zor_namespace *ns);
 

@@ -24,6 +24,10 @@ and directives, one per comment line:
     ! zor-count: 1 0                      warnings and errors of the count line
     ! zor-no-count                        no count line expected
     ! zor-no-file: t.zor                  the run must not create this file
+    ! zor-filter: ^ZOR module created .*$ text removed (multi-line regular
+                                          expression) from both the expected
+                                          and the written files before they
+                                          are compared; may repeat
 
 Beside the case, CASE.stdout (if present) is the whole expected standard
 output, and every file under CASE.expect/ must be written by the run with
@@ -57,7 +61,7 @@ import tempfile
 EXPECT_RE = re.compile(
     r"expected-(error|warning|fatal|internal)(@[^\s{]+)?\s*(\d+)?\s*\{\{(.*?)\}\}")
 DIRECTIVE_RE = re.compile(
-    r"zor-(args|source|files|env|exit|count|no-count|no-file)\b:?\s*(.*)$")
+    r"zor-(args|source|files|env|exit|count|no-count|no-file|filter)\b:?\s*(.*)$")
 LABEL_RE = re.compile(r"^(Error|Warning \((\d+)\)|Fatal Error|Internal error): ?(.*)$")
 INFILE_RE = re.compile(r"^In file (.*):(\d+)$")
 TIMEOUT = 60
@@ -98,7 +102,7 @@ def parse_case(path):
     expected = []
     directives = {"args": [], "files": [], "env": {}, "source": None,
                   "exit": None, "count": None, "no-count": False,
-                  "no-file": []}
+                  "no-file": [], "filter": []}
     with open(path, encoding="latin-1") as f:
         lines = f.read().split("\n")
     for number, line in enumerate(lines, start=1):
@@ -138,6 +142,9 @@ def parse_case(path):
                 directives["no-count"] = True
             elif key == "no-file":
                 directives["no-file"] += value.split()
+            elif key == "filter":
+                directives["filter"].append(re.compile(value.encode("latin-1"),
+                                                       re.MULTILINE))
     return expected, directives
 
 
@@ -194,7 +201,7 @@ def canonical_dump(text):
     return TOKEN_RE.sub(renumber, "\n".join(out))
 
 
-def compare_files(expect_dir, workdir):
+def compare_files(expect_dir, workdir, filters=()):
     problems = []
     for root, _, files in os.walk(expect_dir):
         for f in files:
@@ -206,6 +213,8 @@ def compare_files(expect_dir, workdir):
                 continue
             with open(want_path, "rb") as a, open(got_path, "rb") as b:
                 want, got = a.read(), b.read()
+            for f_ in filters:
+                want, got = f_.sub(b"", want), f_.sub(b"", got)
             if f.endswith(".zor"):
                 want = canonical_dump(want.decode("latin-1")).encode("latin-1")
                 got = canonical_dump(got.decode("latin-1")).encode("latin-1")
@@ -266,7 +275,7 @@ def check_case(zor, path):
             problems.append(f"standard output differs\n--- expected\n{want_out}"
                             f"--- got\n{out}")
         if os.path.isdir(base + ".expect"):
-            problems += compare_files(base + ".expect", work)
+            problems += compare_files(base + ".expect", work, d["filter"])
         for name in d["no-file"]:
             if os.path.exists(os.path.join(work, name)):
                 problems.append(f"file written: {name}")
