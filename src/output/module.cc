@@ -762,6 +762,15 @@ static void w_symbol_body(zor_symbol *sym) {
     attr.pointer = r->attr.pointer;
   }
 
+  // Until declaration resolution gives every entity its flavor, an entity
+  // of the specification part left without one is written as resolution
+  // would settle it: a procedure when it is known to be one, else a
+  // variable.
+  if (attr.flavor == FL_UNKNOWN)
+    attr.flavor = attr.external || attr.function || attr.subroutine || attr.intrinsic
+                      ? FL_PROCEDURE
+                      : FL_VARIABLE;
+
   w_lparen();
   w_attributes(&attr);
   w_typespec(&ts);
@@ -789,7 +798,7 @@ static void w_symbol_body(zor_symbol *sym) {
 }
 
 static void write_symbol(zor_symbol *sym) {
-  if (sym->attr.flavor == FL_UNKNOWN || sym->attr.flavor == FL_LABEL)
+  if (sym->attr.flavor == FL_LABEL)
     zor_internal_error("write_symbol(): bad module symbol '%s'", sym->name);
   W->states[sym] = WRITTEN;
   w_int(object_number(sym));

@@ -2,8 +2,9 @@
 #include "resolve/resolve.h"
 
 // The checks of every declaration, expression and statement of the unit
-// are added here; until then a unit is accepted as parsed, except that the
-// SELECT constructs (and computed GO TOs) of its code are checked.
+// are added here; until then a unit is accepted as parsed, except that
+// every symbol gets a flavor and the SELECT constructs (and computed GO
+// TOs) of its code are checked.
 
 // Whether an expression's type and rank are known (a null pointer counts
 // as known: it is never a valid selector).  A function reference
@@ -47,9 +48,27 @@ static zor_try resolve_selects(zor_code *code) {
   return t;
 }
 
+// A name that no declaration made anything in particular (a dummy argument,
+// a local that is only typed or only used) is a variable, unless it is
+// EXTERNAL or INTRINSIC or a generic of its name exists: then a procedure,
+// a function when it also has DIMENSION.
+static void give_flavor(zor_symbol *sym) {
+  if (sym->attr.use_assoc || sym->attr.flavor != FL_UNKNOWN) return;
+  zor_namespace *ns = sym->ns;
+  bool generic = ns != nullptr &&
+                 zor_find_symtree(ns->generic_root, sym->name) != nullptr;
+  if (sym->attr.external || sym->attr.intrinsic || generic) {
+    sym->attr.flavor = FL_PROCEDURE;
+    if (sym->attr.dimension) sym->attr.function = 1;
+  } else {
+    sym->attr.flavor = FL_VARIABLE;
+  }
+}
+
 zor_try zor_resolve(zor_namespace *ns) {
   zor_namespace *old_ns = zor_current_ns;
   zor_current_ns = ns;
+  zor_traverse_ns(ns, give_flavor);
   zor_try t = resolve_selects(ns->code);
   for (zor_namespace *child = ns->contained; child != nullptr;
        child = child->sibling)
