@@ -345,6 +345,9 @@ struct writer {
   std::unordered_map<const void *, int> numbers;
   std::unordered_map<const zor_symbol *, write_state> states;
   std::vector<zor_symbol *> stack;  // symbols met but not yet written
+  // The module names written for symbols that have none of their own; the
+  // symbols themselves are left as they are.
+  std::unordered_map<const zor_symbol *, const char *> modules;
   int next_number = 2;
   zor_namespace *ns = nullptr;
   const char *module = nullptr;
@@ -428,6 +431,12 @@ static int object_number(const void *p) {
   return n;
 }
 
+static const char *module_of(const zor_symbol *sym) {
+  if (sym->module != nullptr) return sym->module;
+  auto it = W->modules.find(sym);
+  return it != W->modules.end() ? it->second : nullptr;
+}
+
 static void w_sym_ref(zor_symbol *sym) {
   if (sym == nullptr) {
     w_int(0);
@@ -482,9 +491,9 @@ static void w_typespec(const zor_typespec *ts) {
     w_charlen(ts->cl);
     break;
   case BT_DERIVED:
-    if (ts->derived != nullptr && ts->derived->module == nullptr &&
+    if (ts->derived != nullptr && module_of(ts->derived) == nullptr &&
         !zor_module_symbol(ts->derived))
-      ts->derived->module = zor_get_string("(unique)");
+      W->modules[ts->derived] = zor_get_string("(unique)");
     w_sym_ref(ts->derived);
     break;
   case BT_PROCEDURE:
@@ -803,7 +812,7 @@ static void write_symbol(zor_symbol *sym) {
   W->states[sym] = WRITTEN;
   w_int(object_number(sym));
   w_str(sym->name);
-  w_str(sym->module);
+  w_str(module_of(sym));
   w_ns_ref(sym->ns);
   w_symbol_body(sym);
   w_newline();
@@ -820,12 +829,12 @@ static void write_symbols_in(zor_symtree *st) {
   if (st == nullptr) return;
   write_symbols_in(st->left);
   zor_symbol *sym = st->n.sym;
-  if (sym->module == nullptr && !sym->attr.dummy) {
+  if (sym->module == nullptr && !sym->attr.dummy && W->modules.count(sym) == 0) {
     if (sym->attr.flavor == FL_PROCEDURE && sym->attr.proc != PROC_MODULE &&
         !contained_procedure(sym->ns, sym))
-      sym->module = zor_get_string("(global)");
+      W->modules[sym] = zor_get_string("(global)");
     else
-      sym->module = W->module;
+      W->modules[sym] = W->module;
   }
   if (!sym->attr.artificial && W->states[sym] != WRITTEN &&
       check_access(static_cast<zor_access>(sym->attr.access), W->ns->default_access)) {
@@ -949,8 +958,7 @@ static std::string module_text(zor_namespace *ns, const char *name) {
   for (zor_equiv *set = ns->equiv; set != nullptr; set = set->next) {
     w_lparen();
     for (zor_equiv *m = set; m != nullptr; m = m->eq) {
-      if (m->module == nullptr) m->module = w.module;
-      w_str(m->module);
+      w_str(m->module != nullptr ? m->module : w.module);
       w_expr(m->expr);
     }
     w_rparen();

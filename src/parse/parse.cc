@@ -1194,7 +1194,12 @@ static void parse_interface() {
     }
     zor_current_ns = body;
     zor_statement st = next_statement();
-    if (st == ST_NONE) unexpected_eof();
+    if (st == ST_NONE) {
+      // The fresh scope is linked nowhere yet: nothing else frees it.
+      zor_current_ns = outer;
+      zor_free_namespace(body);
+      unexpected_eof();
+    }
     if (st == ST_END_INTERFACE) {
       zor_current_ns = outer;
       zor_free_namespace(body);
@@ -1446,7 +1451,12 @@ static void parse_contained(int module) {
     if (ns == nullptr) ns = zor_get_namespace(parent_ns, 1);
     zor_current_ns = ns;
     st = next_statement();
-    if (st == ST_NONE) unexpected_eof();
+    if (st == ST_NONE) {
+      // The fresh scope is linked nowhere yet: nothing else frees it.
+      zor_current_ns = parent_ns;
+      zor_free_namespace(ns);
+      unexpected_eof();
+    }
     if (st == ST_END_FUNCTION || st == ST_END_MODULE ||
         st == ST_END_PROGRAM || st == ST_END_SUBROUTINE)
       break;
@@ -1463,6 +1473,9 @@ static void parse_contained(int module) {
     accept_statement(st);
     zor_state_data s2;
     zor_push_state(&s2, state, proc);
+    // The body's code goes straight into its namespace, so that the part
+    // already parsed is freed with it when the file ends inside the body.
+    s2.next = &ns->code;
     ns->declared_at = zor_statement_locus;
     ns->state = state;
     if (last != nullptr)

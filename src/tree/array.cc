@@ -642,8 +642,9 @@ static match match_array_list(zor_constructor **result) {
   }
 
 syntax:
+  // The iterator is still empty unless it matched and the closing
+  // parenthesis is missing: either way freeing it is right.
   zor_error("Syntax error in array constructor at %C");
-  goto cleanup;
 cleanup_iter:
   zor_free_iterator(&iter, 0);
 cleanup:

@@ -113,9 +113,16 @@ def rand_insert(rng):
     return rng.choice(SPECIAL)
 
 
-def mutate_once(rng, data):
+def mutate_once(rng, data, corpus=()):
     lines = data.split(b"\n")
-    kind = rng.randrange(20)
+    kind = rng.randrange(22)
+    if kind >= 20 and corpus:  # splice in lines of another corpus file
+        other = rng.choice(corpus)[1].split(b"\n")
+        i = rng.randrange(len(other))
+        piece = other[i:i + rng.randint(1, 15)]
+        j = rng.randrange(len(lines) + 1)
+        lines[j:j] = piece
+        return b"\n".join(lines)
     if kind == 0 and data:  # byte flips
         b = bytearray(data)
         for _ in range(rng.randint(1, 8)):
@@ -226,7 +233,7 @@ def make_case(rng, corpus):
     name, data = rng.choice(corpus)
     inc = None
     for _ in range(rng.choice([1, 1, 2, 3, 5])):
-        data = mutate_once(rng, data)
+        data = mutate_once(rng, data, corpus)
     if rng.random() < 0.12:  # move part of the file into an INCLUDE file
         lines = data.split(b"\n")
         if len(lines) > 3:
@@ -294,13 +301,11 @@ def run_case(zor, sanitized, case):
                 lim = MEMORY_MB * 1024 * 1024
                 resource.setrlimit(resource.RLIMIT_AS, (lim, lim))
         cmd = [zor] + opts + ["src" + ext]
-        start = time.monotonic()
         try:
             r = subprocess.run(cmd, cwd=work, env=env, capture_output=True,
                                timeout=TIMEOUT, preexec_fn=pre)
         except subprocess.TimeoutExpired:
-            return "timeout", "", cmd
-        elapsed = time.monotonic() - start
+            return "timeout", "", cmd, None
         err = r.stderr.decode("latin-1")
         why = None
         if r.returncode < 0:
@@ -313,7 +318,7 @@ def run_case(zor, sanitized, case):
             why = "internal"
         elif r.returncode not in (0, 1, 2, 3):
             why = "status %d" % r.returncode
-        return why, err, cmd, elapsed
+        return why, err, cmd, r.returncode
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -326,8 +331,11 @@ def signature(why, err):
     if why in ("asan", "ubsan"):
         m = re.search(r"(runtime error: .*|ERROR: \w+Sanitizer: [\w-]+)", err)
         frames = re.findall(r"#\d+ 0x[0-9a-f]+ in (\S+) (\S+)", err)
-        where = next((f"{fn} {loc}" for fn, loc in frames
-                      if "/src/" in loc and "libsanitizer" not in loc), "")
+        # The first frames in zor's own code, past the allocator.
+        where = " < ".join([f"{fn} {os.path.basename(loc)}"
+                            for fn, loc in frames
+                            if "/src/" in loc and "libsanitizer" not in loc
+                            and "zor_getmem" not in fn][:2])
         src = re.search(r"^(\S+\.cc:\d+):\d+: runtime error", err, re.M)
         return "%s: %s @ %s" % (why, m.group(1)[:70] if m else "",
                                 where or (src.group(1) if src else ""))
@@ -392,6 +400,8 @@ def main():
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--out", default="fuzz-failures")
     ap.add_argument("--only", type=int, default=None)
+    ap.add_argument("--ignore", default=None, metavar="REGEX",
+                    help="do not count failures whose signature matches")
     ap.add_argument("--reduce", metavar="FILE",
                     help="shrink this failing input instead of fuzzing")
     ap.add_argument("--opts", default="", help="zor options for --reduce")
@@ -418,6 +428,7 @@ def main():
 
     deadline = time.monotonic() + args.time
     seen = {}
+    statuses = {}
     failed = 0
     done = 0
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
@@ -439,9 +450,12 @@ def main():
                 res = f.result()
                 done += 1
                 why, err, cmd = res[0], res[1], res[2]
-                if why:
+                statuses[res[3]] = statuses.get(res[3], 0) + 1
+                sig = signature(why, err) if why else None
+                if sig and args.ignore and re.search(args.ignore, sig):
+                    sig = None
+                if sig:
                     failed += 1
-                    sig = signature(why, err)
                     first = sig not in seen
                     seen.setdefault(sig, []).append(k)
                     os.makedirs(args.out, exist_ok=True)
@@ -459,7 +473,9 @@ def main():
                     if first:
                         print("FAIL %d: %s" % (k, sig), flush=True)
                 submit()
-    print("%d runs, %d failed, %d distinct" % (done, failed, len(seen)))
+    print("%d runs, %d failed, %d distinct; exit statuses %s" % (
+        done, failed, len(seen),
+        ", ".join("%s: %d" % kv for kv in sorted(statuses.items(), key=str))))
     for sig, ks in sorted(seen.items(), key=lambda x: -len(x[1])):
         print("  %4d  %s  (e.g. case %d)" % (len(ks), sig, ks[0]))
     return 1 if failed else 0
