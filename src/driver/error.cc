@@ -395,17 +395,21 @@ void zor_warning_check() {
 
 void zor_clear_warning() { warning_buffer.flag = 0; }
 
+// A pending message is NUL-terminated text: copy the text, not the whole
+// buffer (the parser saves and restores the pending error very often).
+static void copy_message(char *to, const char *from) {
+  memcpy(to, from, strnlen(from, ZOR_ERROR_BUFFER_SIZE - 1) + 1);
+}
+
 void zor_push_error(zor_error_buf *saved) {
   saved->flag = error_buffer.flag;
-  if (error_buffer.flag) memcpy(saved->message, error_buffer.message,
-                                sizeof saved->message);
+  if (error_buffer.flag) copy_message(saved->message, error_buffer.message);
   error_buffer.flag = 0;
 }
 
 void zor_pop_error(zor_error_buf *saved) {
   error_buffer.flag = saved->flag;
-  if (saved->flag) memcpy(error_buffer.message, saved->message,
-                          sizeof error_buffer.message);
+  if (saved->flag) copy_message(error_buffer.message, saved->message);
 }
 
 void zor_get_errors(int *w, int *e) {

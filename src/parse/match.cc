@@ -257,7 +257,16 @@ int zor_match_strings(const mstring *table) {
 
   // progress[i]: the rest of row i still to be read; none once the row has
   // left the race.
-  std::vector<const char *> progress(n);
+  // Every operator or keyword match comes through here: keep the usual
+  // small tables off the heap.
+  constexpr size_t inline_rows = 64;
+  const char *inline_progress[inline_rows];
+  std::vector<const char *> heap_progress;
+  const char **progress = inline_progress;
+  if (n > inline_rows) {
+    heap_progress.resize(n);
+    progress = heap_progress.data();
+  }
   for (size_t i = 0; i < n; i++) progress[i] = table[i].string;
   size_t alive = n;
 

@@ -490,11 +490,26 @@ int zor_next_char_literal(int in_string) {
                                         : next_free_char(in_string != 0);
 }
 
+// Fixed form, outside a string: the blanks that pad a short line to column
+// 72 would all be skipped, so they are passed over at once.  Matchers read
+// a statement many times over; a blank at a time they cost more than the
+// statement itself.
+static void skip_fixed_padding() {
+  zor_locus &l = zor_current_locus;
+  if (l.nextc != nullptr && *l.nextc == '\0' && l.column <= FIXED_PAD_COLUMN)
+    l.column = FIXED_PAD_COLUMN + 1;
+}
+
 int zor_next_char() {
   int c;
-  do {
-    c = zor_next_char_literal(0);
-  } while (zor_current_form == FORM_FIXED && is_blank(c));
+  if (zor_current_form != FORM_FIXED) {
+    c = next_free_char(false);
+  } else {
+    do {
+      skip_fixed_padding();
+      c = next_fixed_char(false);
+    } while (is_blank(c));
+  }
   if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
   return c;
 }
@@ -510,6 +525,7 @@ int zor_peek_char() {
 
 void zor_gobble_whitespace() {
   for (;;) {
+    if (zor_current_form == FORM_FIXED) skip_fixed_padding();
     zor_locus old = zor_current_locus;
     bool old_end = end_flag;
     int c = zor_next_char_literal(0);

@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -250,6 +251,12 @@ static void free_generic_tree(zor_symtree *st) {
   zor_free(st);
 }
 
+// The labels of a namespace by number, beside its list: a unit may hold
+// tens of thousands of labels, too many to search the list for each one.
+struct zor_label_index {
+  std::unordered_map<int, zor_st_label *> by_number;
+};
+
 void zor_free_namespace(zor_namespace *ns) {
   if (ns == nullptr) return;
   // The contained scopes are freed after this record, so read the chain
@@ -282,6 +289,7 @@ void zor_free_namespace(zor_namespace *ns) {
     zor_free(lp);
     lp = next;
   }
+  delete ns->label_index;
   zor_free_equiv(ns->equiv);
   for (zor_interface *&intr : ns->operator_) zor_free_interface(intr);
   for (zor_annot *a = ns->annotation; a != nullptr;) {
@@ -1734,14 +1742,21 @@ zor_try zor_set_default_type(zor_symbol *sym, int report, zor_namespace *ns) {
 
 zor_st_label *zor_get_st_label(int number) {
   if (number < 0) number = next_internal_label++;
-  for (zor_st_label *lp = zor_current_ns->st_labels; lp != nullptr; lp = lp->next)
-    if (lp->value == number) return lp;
+  zor_namespace *ns = zor_current_ns;
+  if (ns->label_index == nullptr) {
+    ns->label_index = new zor_label_index;
+    for (zor_st_label *lp = ns->st_labels; lp != nullptr; lp = lp->next)
+      ns->label_index->by_number.emplace(lp->value, lp);
+  }
+  auto found = ns->label_index->by_number.find(number);
+  if (found != ns->label_index->by_number.end()) return found->second;
   auto *lp = static_cast<zor_st_label *>(zor_getmem(sizeof(zor_st_label)));
   lp->value = number;
   lp->defined = lp->referenced = number < 100000 ? ST_LABEL_UNKNOWN : ST_LABEL_TARGET;
-  lp->next = zor_current_ns->st_labels;
+  lp->next = ns->st_labels;
   if (lp->next != nullptr) lp->next->prev = lp;
-  zor_current_ns->st_labels = lp;
+  ns->st_labels = lp;
+  ns->label_index->by_number.emplace(number, lp);
   return lp;
 }
 
@@ -1799,6 +1814,11 @@ void zor_free_st_label(zor_st_label *lp) {
   if (lp->prev != nullptr) lp->prev->next = lp->next;
   if (lp->next != nullptr) lp->next->prev = lp->prev;
   if (zor_current_ns->st_labels == lp) zor_current_ns->st_labels = lp->next;
+  if (zor_label_index *index = zor_current_ns->label_index) {
+    auto found = index->by_number.find(lp->value);
+    if (found != index->by_number.end() && found->second == lp)
+      index->by_number.erase(found);
+  }
   zor_free_expr(lp->format);
   zor_free(lp);
 }

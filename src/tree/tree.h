@@ -294,6 +294,7 @@ struct zor_actual_arglist;
 struct zor_interface;
 struct zor_user_op;
 struct zor_st_label;
+struct zor_label_index;  // private to tree/symbol.cc
 struct zor_component;
 struct zor_code;
 
@@ -662,6 +663,8 @@ struct zor_namespace {
       seen_implicit_none, import;
   zor_annot *annotation;          // newest first
   zor_st_label *st_labels;        // newest first
+  zor_label_index *label_index;   // lookup of st_labels by number; none
+                                  // until the first label is fetched
   zor_data *data;
   zor_locus declared_at, name_pos;
   void *backend_decl;

@@ -292,7 +292,7 @@ def run_case(zor, sanitized, case):
             env["ZOR_DUMP"] = ""
         if sanitized:
             env["ASAN_OPTIONS"] = ("malloc_limit_mb=%d:hard_rss_limit_mb=%d:"
-                                   "detect_leaks=1" % (MEMORY_MB, MEMORY_MB))
+                                   "allocator_may_return_null=1:detect_leaks=1" % (MEMORY_MB, MEMORY_MB))
             env["UBSAN_OPTIONS"] = "print_stacktrace=1"
             pre = None
         else:
