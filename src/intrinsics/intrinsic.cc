@@ -1067,7 +1067,12 @@ static zor_actual_arglist *new_actual(zor_expr *e) {
 }
 
 static zor_try cannot_convert(zor_expr *e, zor_typespec *ts, int fatal) {
-  if (fatal)
+  // A value of a known type that has no conversion comes from the program
+  // (an initializer or assignment of the wrong type), so it is an ordinary
+  // error even for the callers that expect the conversion to exist; only an
+  // untyped value, which every resolved expression has left behind, is an
+  // internal error.
+  if (fatal && e->ts.type == BT_UNKNOWN)
     zor_internal_error("Can't convert %s to %s at %L", zor_typename(&e->ts), zor_typename(ts),
                        &e->where);
   zor_error("Can't convert %s to %s at %L", zor_typename(&e->ts), zor_typename(ts), &e->where);

@@ -178,7 +178,8 @@ int zor_intrinsic_symbol(const char *name, int is_function, zor_locus *where);
 
 // Converts `e` in place to the type and kind of `ts`, inserting a call of
 // the conversion entry (folded at once for constants).  FAILURE after
-// "Can't convert %s to %s at %L" (an internal error when `fatal`).
+// "Can't convert %s to %s at %L" (an internal error when `fatal` and `e`
+// is untyped).
 zor_try zor_convert_type(zor_expr *e, zor_typespec *ts, int fatal);
 // A constant of type `ts` whose memory image is the Hollerith constant's
 // first 100 bytes (blank-padded); none after "Can't convert to type %s at %L".

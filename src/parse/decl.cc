@@ -1346,7 +1346,10 @@ static match procedure_decl() {
         zor_gobble_whitespace();
         zor_locus null_at = zor_current_locus;
         if (zor_match("null ( )") != MATCH_YES) goto syntax;
-        zor_free_expr(sym->value);
+        // A value from an earlier statement still belongs to the symbol's
+        // saved state (the commit frees it, an undo puts it back).
+        if (sym->old_symbol == nullptr || sym->old_symbol->value != sym->value)
+          zor_free_expr(sym->value);
         sym->value = zor_null_expr(&null_at);
       }
       if (sym->attr.flavor != FL_VARIABLE &&

@@ -1182,6 +1182,7 @@ static void parse_interface() {
   zor_symbol *generic = zor_new_block;
   accept_statement(ST_INTERFACE);
   current_interface.ns = zor_current_ns;
+  const zor_interface_info block = current_interface;
   zor_state_data s1;
   zor_push_state(&s1, COMP_INTERFACE, generic);
   zor_namespace *outer = zor_current_ns;
@@ -1214,6 +1215,9 @@ static void parse_interface() {
       zor_error("Unexpected %s statement in INTERFACE block at %C",
                 zor_ascii_statement(st));
       zor_reject_statement();
+      // A rejected INTERFACE statement has replaced this block's record
+      // when it was matched; the bodies that follow still belong here.
+      current_interface = block;
       continue;
     }
 
@@ -1249,9 +1253,8 @@ static void parse_interface() {
     accept_statement(end);
     zor_pop_state();
     // An INTERFACE block inside the body (for a dummy procedure) has
-    // replaced the block being read; this block's own record was saved on
-    // entry, after its INTERFACE statement was matched.
-    current_interface = saved;
+    // replaced the block being read.
+    current_interface = block;
 
     zor_current_ns = outer;
     if (zor_add_interface(proc, &body->declared_at) == FAILURE)

@@ -22,7 +22,13 @@ the timeout (5 s).  Memory is capped at 2 GB (by ulimit -v for a plain
 build, by the allocator limit for a sanitizer build, whose shadow memory
 defeats ulimit -v).  Each failing input is saved under --out with the
 command that failed; the run is deterministic from --seed, and mutant
-number K can be reproduced alone with --only K.
+number K can be reproduced alone with --only K.  --ignore REGEX leaves out
+the failures whose one-line signature matches.
+
+    fuzz.py --zor BUILD/zor --reduce CASE.f90 [--opts=-v] [--dump] [--inc F]
+
+shrinks a saved failing input (lines, then bytes) while it keeps failing in
+the same way, and writes the result to CASE.f90.min.
 
 The exit status is 0 when no run failed, 1 otherwise.
 """

@@ -356,6 +356,28 @@ TEST_F(ScopeTest, StatementLabels) {
   EXPECT_EQ(count, 4);
 }
 
+// A unit may define every label from 1 to 99999: each is found again
+// directly, per namespace, and a freed label is made afresh.
+TEST_F(ScopeTest, ManyStatementLabelsAreFoundByNumber) {
+  std::vector<zor_st_label *> labels;
+  for (int n = 1; n <= 99999; n++) labels.push_back(zor_get_st_label(n));
+  for (int n = 1; n <= 99999; n++) ASSERT_EQ(zor_get_st_label(n), labels[n - 1]);
+
+  zor_namespace *saved = zor_current_ns;
+  zor_current_ns = zor_get_namespace(saved, 0);
+  zor_st_label *inner = zor_get_st_label(500);
+  EXPECT_NE(inner, labels[499]);
+  EXPECT_EQ(zor_get_st_label(500), inner);
+  zor_free_namespace(zor_current_ns);
+  zor_current_ns = saved;
+
+  zor_free_st_label(labels[41]);
+  zor_st_label *again = zor_get_st_label(42);
+  EXPECT_EQ(again->value, 42);
+  EXPECT_EQ(again->defined, ST_LABEL_UNKNOWN);
+  EXPECT_EQ(zor_get_st_label(42), again);
+}
+
 TEST_F(ScopeTest, ImplicitTypesFollowDefaultsOptionsAndParents) {
   zor_namespace *ns = zor_current_ns;
   EXPECT_EQ(ns->default_type['i' - 'a'].type, BT_INTEGER);
