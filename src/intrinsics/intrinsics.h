@@ -196,6 +196,21 @@ extern int zor_ascii_table[256];
 extern int zor_xascii_table[256];
 
 zor_expr *zor_simplify_abs(zor_expr *e);
+// Elementary functions of a real constant, correctly rounded to its kind.
+zor_expr *zor_simplify_sqrt(zor_expr *x);
+zor_expr *zor_simplify_exp(zor_expr *x);
+zor_expr *zor_simplify_log(zor_expr *x);
+zor_expr *zor_simplify_log10(zor_expr *x);
+zor_expr *zor_simplify_sin(zor_expr *x);
+zor_expr *zor_simplify_cos(zor_expr *x);
+zor_expr *zor_simplify_tan(zor_expr *x);
+zor_expr *zor_simplify_asin(zor_expr *x);
+zor_expr *zor_simplify_acos(zor_expr *x);
+zor_expr *zor_simplify_atan(zor_expr *x);
+zor_expr *zor_simplify_atan2(zor_expr *y, zor_expr *x);
+zor_expr *zor_simplify_sinh(zor_expr *x);
+zor_expr *zor_simplify_cosh(zor_expr *x);
+zor_expr *zor_simplify_tanh(zor_expr *x);
 zor_expr *zor_simplify_achar(zor_expr *e);
 zor_expr *zor_simplify_bit_size(zor_expr *e);
 zor_expr *zor_simplify_char(zor_expr *e, zor_expr *k);

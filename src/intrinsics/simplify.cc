@@ -655,3 +655,64 @@ zor_expr *zor_simplify_ichar(zor_expr *e) {
   int code = static_cast<unsigned char>(e->value.character.string[0]);
   return int_result(int_to_bi(code), zor_default_integer_kind(1), &e->where);
 }
+
+// ---------------------------------------------------------------------------
+// Elementary functions of a real argument
+// ---------------------------------------------------------------------------
+
+// Each is correctly rounded to the argument's kind by the big-real
+// routines; a complex argument is not folded here.
+static zor_expr *real_function(zor_expr *x, bignum (*f)(bignum)) {
+  if (!constant_of(x, BT_REAL)) return nullptr;
+  zor_arithmetic_locus = &x->where;
+  bignum v = f(big_copy(x->value.real));
+  zor_arithmetic_locus = nullptr;
+  return real_result(v, x->ts.kind, &x->where);
+}
+
+// ASIN and ACOS take arguments from -1 to 1 only.
+static bool within_unit(zor_expr *x, const char *message) {
+  if (bg_compare_int(big_copy(x->value.real), -1) >= 0 &&
+      bg_compare_int(big_copy(x->value.real), 1) <= 0)
+    return true;
+  zor_error(message, &x->where);
+  return false;
+}
+
+zor_expr *zor_simplify_sqrt(zor_expr *x) { return real_function(x, bg_sqrt); }
+zor_expr *zor_simplify_exp(zor_expr *x) { return real_function(x, bg_exponential); }
+zor_expr *zor_simplify_log(zor_expr *x) { return real_function(x, bg_ln); }
+zor_expr *zor_simplify_log10(zor_expr *x) { return real_function(x, bg_log); }
+zor_expr *zor_simplify_sin(zor_expr *x) { return real_function(x, bg_sine); }
+zor_expr *zor_simplify_cos(zor_expr *x) { return real_function(x, bg_cosine); }
+zor_expr *zor_simplify_tan(zor_expr *x) { return real_function(x, bg_tangent); }
+zor_expr *zor_simplify_atan(zor_expr *x) { return real_function(x, bg_arctangent); }
+zor_expr *zor_simplify_sinh(zor_expr *x) { return real_function(x, bg_hyperbolic_sine); }
+zor_expr *zor_simplify_cosh(zor_expr *x) { return real_function(x, bg_hyperbolic_cosine); }
+zor_expr *zor_simplify_tanh(zor_expr *x) { return real_function(x, bg_hyperbolic_tangent); }
+
+zor_expr *zor_simplify_asin(zor_expr *x) {
+  if (!constant_of(x, BT_REAL)) return nullptr;
+  if (!within_unit(x, "Argument of ASIN at %L must be between -1 and 1")) return &zor_bad_expr;
+  return real_function(x, bg_arcsine);
+}
+
+zor_expr *zor_simplify_acos(zor_expr *x) {
+  if (!constant_of(x, BT_REAL)) return nullptr;
+  if (!within_unit(x, "Argument of ACOS at %L must be between -1 and 1")) return &zor_bad_expr;
+  return real_function(x, bg_arccosine);
+}
+
+zor_expr *zor_simplify_atan2(zor_expr *y, zor_expr *x) {
+  if (!constant_of(y, BT_REAL) || !constant_of(x, BT_REAL)) return nullptr;
+  if (bg_compare_int(big_copy(y->value.real), 0) == 0 &&
+      bg_compare_int(big_copy(x->value.real), 0) == 0) {
+    zor_error("If first argument of ATAN2 %L is zero, the second argument must not be zero",
+              &y->where);
+    return &zor_bad_expr;
+  }
+  zor_arithmetic_locus = &x->where;
+  bignum v = bg_arctangent2(big_copy(y->value.real), big_copy(x->value.real));
+  zor_arithmetic_locus = nullptr;
+  return real_result(v, x->ts.kind, &x->where);
+}
