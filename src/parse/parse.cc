@@ -1447,6 +1447,9 @@ static void parse_contained(int module) {
   zor_state_data s1;
   zor_push_state(&s1, COMP_CONTAINS, nullptr);
 
+  // The host may already own scopes, such as the formal scopes of module
+  // procedures read for USE: they stay chained after the procedures.
+  zor_namespace *prior = parent_ns->contained;
   zor_namespace *first = nullptr, *last = nullptr;
   zor_namespace *ns = nullptr;  // fresh scope for the next procedure
   zor_statement st;
@@ -1486,6 +1489,7 @@ static void parse_contained(int module) {
     else
       first = ns;
     last = ns;
+    ns->sibling = prior;
     parent_ns->contained = first;
 
     zor_symbol *sym;
