@@ -191,6 +191,14 @@ TEST_F(Edges, DivisionAndPowerRules) {
   }
 }
 
+// Within a second (five under the sanitizers, which slow every memory
+// access and run beside the whole suite).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double edge_time_limit = 5.0;
+#else
+constexpr double edge_time_limit = 1.0;
+#endif
+
 TEST_F(Edges, HugePowersAndOverflowChainsStaySmallAndFast) {
   auto start = Clock::now();
   zor_expr *r = nullptr;
@@ -226,7 +234,7 @@ TEST_F(Edges, HugePowersAndOverflowChainsStaySmallAndFast) {
   d = diagnostics([&] { r = zor_power(real(one_and_half, 4), integer("9223372036854775807", 8)); });
   EXPECT_EQ(bg_real_type(r->value.real), FF_INFINITY);
   zor_free_expr(r);
-  EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 1.0);
+  EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), edge_time_limit);
 }
 
 TEST_F(Edges, IntegerKindConversionsEveryPair) {

@@ -301,13 +301,20 @@ TEST_F(Reals, Warnings) {
   zor_arithmetic_locus = nullptr;
 }
 
-// No input to an operation takes long, whatever its exponent or length.
+// No input to an operation takes long, whatever its exponent or length:
+// a second each (five under the sanitizers, which slow every memory access).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double extreme_time_limit = 5.0;
+#else
+constexpr double extreme_time_limit = 1.0;
+#endif
+
 TEST_F(Reals, ExtremeInputsStayFast) {
   auto start = std::chrono::steady_clock::now();
   auto lap = [&](const char *what) {
     auto now = std::chrono::steady_clock::now();
     double s = std::chrono::duration<double>(now - start).count();
-    EXPECT_LT(s, 1.0) << what;
+    EXPECT_LT(s, extreme_time_limit) << what;
     start = now;
   };
   EXPECT_EQ(text(real(8, "1.0e1000000")), "Inf");

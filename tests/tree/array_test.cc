@@ -229,7 +229,12 @@ TEST_F(ArrayTest, ElementsFoundByWalkingAndByIndex) {
     zor_free_expr(x);
   }
   EXPECT_EQ(sum, 99999L * 100000 / 2);
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers slow every memory access.
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+#else
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+#endif
   zor_free_expr(e);
 }
 
