@@ -3,8 +3,8 @@
 
 // The checks of every declaration, expression and statement of the unit
 // are added here; until then a unit is accepted as parsed, except that
-// every symbol gets a flavor and the SELECT constructs (and computed GO
-// TOs) of its code are checked.
+// every symbol gets a flavor, names in actual argument lists are settled,
+// and the SELECT constructs (and computed GO TOs) of its code are checked.
 
 // Whether an expression's type and rank are known (a null pointer counts
 // as known: it is never a valid selector).  A function reference
@@ -65,10 +65,120 @@ static void give_flavor(zor_symbol *sym) {
   }
 }
 
+// A bare name in an actual argument list stays a name when the parser
+// cannot tell a variable from a procedure; once every symbol has its
+// flavor, it is settled the way the parser settles names already known.
+static void settle_expr(zor_expr *e);
+
+static void settle_actuals(zor_actual_arglist *a) {
+  for (; a != nullptr; a = a->next)
+    if (a->type != ARG_ALT_RETURN) settle_expr(a->u.expr);
+}
+
+static void settle_refs(zor_ref *r) {
+  for (; r != nullptr; r = r->next) {
+    switch (r->type) {
+    case REF_ARRAY:
+      for (int d = 0; d < r->u.ar.dimen && d < ZOR_MAX_DIMENSIONS; d++) {
+        settle_expr(r->u.ar.start[d]);
+        settle_expr(r->u.ar.end[d]);
+        settle_expr(r->u.ar.stride[d]);
+      }
+      break;
+    case REF_COARRAY:
+      for (int d = 0; d < r->u.car.dimen && d < ZOR_MAX_DIMENSIONS; d++)
+        settle_expr(r->u.car.element[d]);
+      break;
+    case REF_SUBSTRING:
+      settle_expr(r->u.ss.start);
+      settle_expr(r->u.ss.end);
+      break;
+    default:
+      break;
+    }
+  }
+}
+
+static void settle_expr(zor_expr *e) {
+  if (e == nullptr) return;
+  if (e->type == EXPR_UNKNOWN && e->symbol != nullptr) {
+    zor_symbol *sym = e->symbol;
+    if (sym->attr.flavor == FL_VARIABLE || sym->attr.flavor == FL_PARAMETER) {
+      e->type = EXPR_VARIABLE;
+      if (e->ts.type == BT_UNKNOWN) e->ts = sym->ts;
+    } else if (sym->attr.flavor == FL_PROCEDURE) {
+      e->type = EXPR_VARIABLE;
+      e->ts.type = BT_PROCEDURE;
+    }
+  }
+  settle_refs(e->ref);
+  switch (e->type) {
+  case EXPR_OP:
+    settle_expr(e->value.op.op1);
+    settle_expr(e->value.op.op2);
+    break;
+  case EXPR_FUNCTION:
+    settle_actuals(e->value.function.actual);
+    break;
+  case EXPR_ARRAY:
+  case EXPR_STRUCTURE:
+    for (zor_constructor *c = e->value.constructor.c; c != nullptr; c = c->next) {
+      settle_expr(c->expr);
+      if (c->iterator != nullptr) {
+        settle_expr(c->iterator->start);
+        settle_expr(c->iterator->end);
+        settle_expr(c->iterator->step);
+      }
+    }
+    break;
+  default:
+    break;
+  }
+}
+
+// Every expression of a statement list that can hold such a name, at any
+// depth of nesting.
+static void settle_code(zor_code *code) {
+  for (zor_code *c = code; c != nullptr; c = c->next) {
+    settle_expr(c->expr);
+    settle_expr(c->expr2);
+    switch (c->type) {
+    case EXEC_CALL:
+      settle_actuals(c->ext.sub.actual);
+      break;
+    case EXEC_DO:
+      if (c->ext.iterator != nullptr) {
+        settle_expr(c->ext.iterator->start);
+        settle_expr(c->ext.iterator->end);
+        settle_expr(c->ext.iterator->step);
+      }
+      settle_code(c->block);
+      break;
+    case EXEC_SELECT:
+    case EXEC_WHERE:
+      for (zor_code *b = c->block; b != nullptr; b = b->block) {
+        settle_expr(b->expr);
+        settle_code(b->next);
+      }
+      break;
+    case EXEC_IF:
+      settle_code(c->block);
+      settle_code(c->ext.block);
+      break;
+    case EXEC_DO_WHILE: case EXEC_FORALL: case EXEC_CRITICAL:
+      settle_code(c->block);
+      break;
+    default:
+      break;
+    }
+  }
+}
+
 zor_try zor_resolve(zor_namespace *ns) {
   zor_namespace *old_ns = zor_current_ns;
   zor_current_ns = ns;
   zor_traverse_ns(ns, give_flavor);
+  settle_code(ns->code);
   zor_try t = resolve_selects(ns->code);
   for (zor_namespace *child = ns->contained; child != nullptr;
        child = child->sibling)
