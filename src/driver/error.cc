@@ -61,9 +61,23 @@ static void error_char(int c) {
   b->message[buffer_index] = '\0';
 }
 
-static void error_string(const char *s) {
-  while (*s != '\0') error_char(static_cast<unsigned char>(*s++));
+// `n` characters at once: the same as n calls of error_char, including
+// the overflow rule (the text fills the buffer up to its last byte first).
+static void error_chars(const char *s, size_t n) {
+  if (!buffer_flag) {
+    immediate.append(s, n);
+    return;
+  }
+  zor_error_buf *b = use_warning_buffer ? &warning_buffer : &error_buffer;
+  size_t room = static_cast<size_t>(ZOR_ERROR_BUFFER_SIZE - 1 - buffer_index);
+  size_t fits = n < room ? n : room;
+  memcpy(b->message + buffer_index, s, fits);
+  buffer_index += static_cast<int>(fits);
+  b->message[buffer_index] = '\0';
+  if (fits < n) error_char(static_cast<unsigned char>(s[fits]));
 }
+
+static void error_string(const char *s) { error_chars(s, strlen(s)); }
 
 static void error_integer(int n) {
   char digits[16];
@@ -115,6 +129,15 @@ static void show_line(const zor_linebuf *lb, int shift) {
   size_t width = static_cast<size_t>(terminal_width);
   if (length > width) length = width - 1;
   for (size_t i = 0; i < length; i++) {
+    // A run of plain printable characters goes out in one piece.
+    size_t run = i;
+    while (run < length && text[run] != '\t' && isprint(static_cast<unsigned char>(text[run])))
+      run++;
+    if (run > i) {
+      error_chars(text + i, run - i);
+      i = run - 1;
+      continue;
+    }
     int c = static_cast<unsigned char>(text[i]);
     if (c == '\t') {
       error_char(' ');
@@ -132,7 +155,12 @@ static void show_line(const zor_linebuf *lb, int shift) {
 }
 
 static void show_marker(int offset, char digit) {
-  for (int i = 0; i < offset; i++) error_char(' ');
+  static const char blanks[] = "                                ";
+  for (int left = offset; left > 0;) {
+    int n = left < 32 ? left : 32;
+    error_chars(blanks, static_cast<size_t>(n));
+    left -= n;
+  }
   error_char(digit);
   error_char('\n');
 }
