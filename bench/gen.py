@@ -185,7 +185,7 @@ class F77Unit:
         self.gen = gen
         self.rng = rng
         self.cont = rng.choice('&+*$1')
-        self.decl = []       # specification lines
+        self.decl = []       # declaration lines
         self.body = []       # executable lines
         self.formats = []    # FORMAT lines, placed before END
         self.scalars = {}    # name -> type letter, assignable
@@ -660,9 +660,9 @@ class F77Unit:
         else:
             self.assign(0)
 
-    # -- specification part -------------------------------------------------
+    # -- declarations -------------------------------------------------------
     def specs(self, style, pdecl, extra):
-        """The specification part, in an order valid for every unit kind."""
+        """The declarations, in an order valid for every unit kind."""
         rng = self.rng
         spec = self.spec
         if style == 'dp':

@@ -520,7 +520,7 @@ static void w_array_spec(zor_array_spec *as) {
   w_rparen();
 }
 
-// A deferred coarray specification is written as its rank and the name
+// A deferred coarray shape is written as its rank and the name
 // DEFERRED in place of the bounds.
 static void w_coarray_spec(zor_coarray_spec *cas) {
   w_lparen();
@@ -772,9 +772,8 @@ static void w_symbol_body(zor_symbol *sym) {
   }
 
   // Until declaration resolution gives every entity its flavor, an entity
-  // of the specification part left without one is written as resolution
-  // would settle it: a procedure when it is known to be one, else a
-  // variable.
+  // declared without one is written as resolution would settle it: a
+  // procedure when it is known to be one, else a variable.
   if (attr.flavor == FL_UNKNOWN)
     attr.flavor = attr.external || attr.function || attr.subroutine || attr.intrinsic
                       ? FL_PROCEDURE

@@ -104,8 +104,8 @@ static_assert(std::is_trivially_copyable_v<zor_use_rename>);
 // USE [, nature ::] name [, rename-list | , ONLY : [only-list]], after the
 // keyword.  Fills the rename list and the module name and makes the module
 // name a FL_MODULE symbol of the current scope.  MATCH_ERROR after a syntax
-// error or "Missing generic specification in USE statement at %C" (the
-// rename list is freed then); MATCH_NO is never returned once the keyword
+// error or an operator missing after OPERATOR (reported with its own
+// message; the rename list is freed then); MATCH_NO is never returned once the keyword
 // matched.
 match zor_match_use();
 

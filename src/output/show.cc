@@ -91,7 +91,7 @@ int zor_add_cbinding(const char *name, zor_cbind_type type,
 }
 
 // ---------------------------------------------------------------------------
-// Types, array specifications, expressions
+// Types, array shapes, expressions
 // ---------------------------------------------------------------------------
 
 static void show_indent() {
