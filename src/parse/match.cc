@@ -307,6 +307,11 @@ int zor_match_strings(const mstring *table) {
 }
 
 match zor_match_intrinsic_op(zor_intrinsic_op *result) {
+  // Every operand of an expression ends with this question; most are
+  // followed by a parenthesis, a comma or the end of the statement, which
+  // start no operator.
+  zor_gobble_whitespace();
+  if (strchr("+-*/=<>.", zor_peek_char()) == nullptr) return MATCH_NO;
   int op = zor_match_strings(intrinsic_operators);
   if (op == INTRINSIC_NONE) op = zor_match_strings(old_relational_operators);
   if (op == INTRINSIC_NONE) return MATCH_NO;

@@ -411,6 +411,26 @@ void zor_skip_comments() {
 // Statement characters
 // ---------------------------------------------------------------------------
 
+// Fixed form, at the end of a line: the continuation line that follows it,
+// or none.  The position is left as it was.
+static zor_linebuf *find_continuation() {
+  zor_locus old = zor_current_locus;
+  bool old_end = end_flag;
+  zor_advance_line();
+  zor_skip_comments();
+  bool continued = !zor_at_eof();
+  for (int column = 1; continued && column <= 5; column++)
+    if (next_char(false) != ' ') continued = false;
+  if (continued) {
+    int c = next_char(false);
+    continued = c != ' ' && c != '0' && c != '\n';
+  }
+  zor_linebuf *found = continued ? zor_current_locus.lb : nullptr;
+  zor_current_locus = old;
+  end_flag = old_end;
+  return found;
+}
+
 // Fixed form: a newline is followed by a continuation line when, after any
 // comment and blank lines, the next line has blanks in columns 1 to 5 and
 // neither a blank nor "0" in column 6; reading then goes on at column 7.
@@ -423,22 +443,15 @@ static int next_fixed_char(bool in_string) {
     }
     if (c != '\n') return c;
 
-    zor_locus old = zor_current_locus;
-    bool old_end = end_flag;
-    zor_advance_line();
-    zor_skip_comments();
-    bool continued = !zor_at_eof();
-    for (int column = 1; continued && column <= 5; column++)
-      if (next_char(false) != ' ') continued = false;
-    if (continued) {
-      c = next_char(false);
-      continued = c != ' ' && c != '0' && c != '\n';
+    zor_linebuf *lb = zor_current_locus.lb;
+    if (lb == nullptr) return '\n';
+    if (!lb->continuation_known) {
+      lb->continued_by = find_continuation();
+      lb->continuation_known = 1;
     }
-    if (!continued) {
-      zor_current_locus = old;
-      end_flag = old_end;
-      return '\n';
-    }
+    if (lb->continued_by == nullptr) return '\n';
+    // Column 6 held the continuation mark; reading goes on at column 7.
+    zor_current_locus = zor_locus{lb->continued_by->line + 6, lb->continued_by, 7};
   }
 }
 
@@ -500,8 +513,30 @@ static void skip_fixed_padding() {
     l.column = FIXED_PAD_COLUMN + 1;
 }
 
+// The common case of zor_next_char: an ordinary character inside the line
+// width, which needs none of the line-end, comment and continuation rules.
+// Returns -1 when the general reader must decide.
+static inline int plain_next_char() {
+  zor_locus &l = zor_current_locus;
+  if (l.nextc == nullptr || l.column > line_width) return -1;
+  int c = static_cast<unsigned char>(*l.nextc);
+  if (c == '\0' || c == '!') return -1;
+  if (zor_current_form == FORM_FIXED) {
+    if (is_blank(c)) return -1;
+  } else if (c == '&') {
+    return -1;
+  }
+  l.nextc++;
+  l.column++;
+  return c;
+}
+
 int zor_next_char() {
-  int c;
+  int c = plain_next_char();
+  if (c >= 0) {
+    if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+    return c;
+  }
   if (zor_current_form != FORM_FIXED) {
     c = next_free_char(false);
   } else {
@@ -524,6 +559,14 @@ int zor_peek_char() {
 }
 
 void zor_gobble_whitespace() {
+  // Blanks inside the line width are passed over at once; a line end, a
+  // comment or a continuation is left to the general reader.
+  zor_locus &l = zor_current_locus;
+  if (l.nextc != nullptr)
+    while (l.column <= line_width && is_blank(*l.nextc)) {
+      l.nextc++;
+      l.column++;
+    }
   for (;;) {
     if (zor_current_form == FORM_FIXED) skip_fixed_padding();
     zor_locus old = zor_current_locus;

@@ -38,6 +38,11 @@ struct zor_linebuf {
   zor_file *file;       // the file the line came from
   const char *name;     // that file's filename (the same string)
   zor_linebuf *next;    // next stored line; none after the last
+  // Fixed form: whether the reader has looked past the end of this line
+  // yet, and the continuation line it found there (none: the statement
+  // ends here).  The matchers reach a line end many times over.
+  int continuation_known;
+  zor_linebuf *continued_by;
   char line[];          // the text
 };
 static_assert(std::is_trivially_copyable_v<zor_linebuf>);
