@@ -11,6 +11,7 @@
 // so equal names are equal pointers.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "driver/driver.h"
 
@@ -114,19 +115,55 @@ static int compare_strings(void *a, void *b) {
                 static_cast<string_node *>(b)->text);
 }
 
-const char *zor_get_string(const char *text) {
-  string_node *p = string_root;
-  while (p != nullptr) {
-    int c = strcmp(text, p->text);
-    if (c == 0) return p->text;
-    p = reinterpret_cast<string_node *>(c < 0 ? p->header.left
-                                              : p->header.right);
+// A hash index over the stored strings, so that a lookup (every name the
+// matchers read is interned) costs one hash and, mostly, one comparison
+// instead of a walk down the tree.  Open addressing; the table is at most
+// half full.  Held by pointer: it must outlive any exit-time destructor
+// that still interns a name.
+static std::vector<const char *> *string_index;
+static size_t string_count;
+
+static size_t hash_text(const char *text, size_t length) {
+  size_t h = 14695981039346656037ull;  // FNV-1a
+  for (size_t i = 0; i < length; i++) {
+    h ^= static_cast<unsigned char>(text[i]);
+    h *= 1099511628211ull;
   }
+  return h;
+}
+
+// The slot holding `text`, or the empty slot where it belongs.
+static size_t index_slot(const char *text, size_t length) {
+  std::vector<const char *> &index = *string_index;
+  size_t mask = index.size() - 1;
+  size_t i = hash_text(text, length) & mask;
+  while (index[i] != nullptr && strcmp(index[i], text) != 0)
+    i = (i + 1) & mask;
+  return i;
+}
+
+static void grow_index() {
+  if (string_index == nullptr) string_index = new std::vector<const char *>;
+  std::vector<const char *> old;
+  old.swap(*string_index);
+  string_index->assign(old.empty() ? 1024 : old.size() * 2, nullptr);
+  for (const char *s : old)
+    if (s != nullptr) (*string_index)[index_slot(s, strlen(s))] = s;
+}
+
+const char *zor_get_string(const char *text) {
+  if (string_index == nullptr || 2 * (string_count + 1) > string_index->size())
+    grow_index();
   size_t length = strlen(text);
+  size_t slot = index_slot(text, length);
+  if ((*string_index)[slot] != nullptr) return (*string_index)[slot];
+
   auto *node = static_cast<string_node *>(
       zor_getmem(sizeof(string_node) + length + 1));
   memcpy(node->text, text, length + 1);
   zor_insert_bbt(&string_root, node, compare_strings);
+  (*string_index)[slot] = node->text;
+  string_count++;
   return node->text;
 }
 
@@ -156,4 +193,7 @@ static void free_string_tree(zor_treap *t) {
 void free_strings() {
   free_string_tree(reinterpret_cast<zor_treap *>(string_root));
   string_root = nullptr;
+  delete string_index;
+  string_index = nullptr;
+  string_count = 0;
 }

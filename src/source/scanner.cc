@@ -562,11 +562,16 @@ void zor_gobble_whitespace() {
   // Blanks inside the line width are passed over at once; a line end, a
   // comment or a continuation is left to the general reader.
   zor_locus &l = zor_current_locus;
-  if (l.nextc != nullptr)
+  if (l.nextc != nullptr) {
     while (l.column <= line_width && is_blank(*l.nextc)) {
       l.nextc++;
       l.column++;
     }
+    int c = static_cast<unsigned char>(*l.nextc);
+    if (l.column <= line_width && c != '\0' && c != '!' &&
+        (c != '&' || zor_current_form == FORM_FIXED))
+      return;
+  }
   for (;;) {
     if (zor_current_form == FORM_FIXED) skip_fixed_padding();
     zor_locus old = zor_current_locus;
