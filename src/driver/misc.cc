@@ -58,6 +58,15 @@ void zor_done_1() {
 // Memory
 // ---------------------------------------------------------------------------
 
+// The matchers build and free records by the hundred thousand while they
+// try the interpretations of a statement, mostly a few kinds of small
+// record.  Small requests are served from free lists by size class, carved
+// from large blocks that live for the run; each piece carries its class in
+// a header of 16 bytes (which keeps the alignment malloc gives).  Larger
+// requests go to malloc with the same header.  Under AddressSanitizer
+// every request goes to malloc, so that its checks see each record.
+#if defined(__SANITIZE_ADDRESS__)
+
 void *zor_getmem(size_t size) {
   if (size == 0) return nullptr;
   void *p = calloc(1, size);
@@ -66,6 +75,83 @@ void *zor_getmem(size_t size) {
 }
 
 void zor_free(void *p) { free(p); }
+
+#else
+
+namespace {
+
+constexpr size_t kHeader = 16;
+constexpr size_t kGrain = 16;
+constexpr size_t kSmallest = kHeader + kGrain;
+constexpr size_t kClasses = 32;               // pieces of 32 to 512 bytes
+constexpr size_t kLargeClass = kClasses + 1;  // the header mark of malloc'd storage
+constexpr size_t kBlockSize = 256 * 1024;
+
+struct free_piece {
+  free_piece *next;
+};
+
+free_piece *free_lists[kClasses + 1];
+char *block_next;  // the unused rest of the newest block
+char *block_end;
+
+[[noreturn]] void out_of_memory() { zor_fatal_error("Out of memory-- malloc() failed"); }
+
+// A piece of class `k` (kSmallest + (k - 1) * kGrain bytes, header included).
+char *new_piece(size_t k) {
+  size_t bytes = kSmallest + (k - 1) * kGrain;
+  if (free_lists[k] != nullptr) {
+    free_piece *f = free_lists[k];
+    free_lists[k] = f->next;
+    return reinterpret_cast<char *>(f);
+  }
+  if (static_cast<size_t>(block_end - block_next) < bytes) {
+    // What is left of the old block is too small for this piece; the blocks
+    // are never given back, so the rest is simply not used.
+    block_next = static_cast<char *>(malloc(kBlockSize));
+    if (block_next == nullptr) out_of_memory();
+    block_end = block_next + kBlockSize;
+  }
+  char *p = block_next;
+  block_next += bytes;
+  return p;
+}
+
+}  // namespace
+
+void *zor_getmem(size_t size) {
+  if (size == 0) return nullptr;
+  size_t k = (size + kGrain - 1) / kGrain;
+  char *piece;
+  if (k <= kClasses) {
+    piece = new_piece(k);
+  } else {
+    piece = static_cast<char *>(malloc(kHeader + size));
+    if (piece == nullptr) out_of_memory();
+    k = kLargeClass;
+  }
+  // The memset goes through a volatile pointer, or the compiler would fuse
+  // a malloc and its memset into calloc.
+  static void *(*volatile zero_fill)(void *, int, size_t) = memset;
+  zero_fill(piece + kHeader, 0, k == kLargeClass ? size : k * kGrain);
+  *reinterpret_cast<size_t *>(piece) = k;
+  return piece + kHeader;
+}
+
+void zor_free(void *p) {
+  if (p == nullptr) return;
+  char *piece = static_cast<char *>(p) - kHeader;
+  size_t k = *reinterpret_cast<size_t *>(piece);
+  if (k == kLargeClass) {
+    free(piece);
+    return;
+  }
+  auto *f = reinterpret_cast<free_piece *>(piece);
+  f->next = free_lists[k];
+  free_lists[k] = f;
+}
+
+#endif
 
 // ---------------------------------------------------------------------------
 // Files

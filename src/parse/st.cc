@@ -117,6 +117,9 @@ static void free_statement(zor_code *p) {
 // Nested lists (and long ELSE IF chains) are kept on a worklist rather than
 // the call stack, so any depth of nesting is freed safely.
 void zor_free_statements(zor_code *p) {
+  // Every rejected statement comes through here, mostly with nothing to
+  // free.
+  if (p == nullptr) return;
   std::vector<zor_code *> pending{p};
   while (!pending.empty()) {
     zor_code *c = pending.back();

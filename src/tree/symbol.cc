@@ -890,9 +890,15 @@ static zor_try check_conflict(symbol_attribute *attr, const char *name, zor_locu
     }
   }
 
-  for (const conflict_pair &p : conflict_pairs)
-    if (has_word(a, p.a) && has_word(a, p.b))
-      return conflict(word_text[p.a], word_text[p.b], name, where);
+  // Each word is tested once; most symbols carry at most one of them.
+  static_assert(W_COUNT <= 32);
+  uint32_t present = 0;
+  for (int w = 0; w < W_COUNT; w++)
+    if (has_word(a, static_cast<conflict_word>(w))) present |= 1u << w;
+  if ((present & (present - 1)) != 0)
+    for (const conflict_pair &p : conflict_pairs)
+      if ((present >> p.a & 1) && (present >> p.b & 1))
+        return conflict(word_text[p.a], word_text[p.b], name, where);
 
   if (a.in_namelist && a.flavor != FL_VARIABLE && a.flavor != FL_UNKNOWN && !namelist_override)
     return conflict(fl, "NAMELIST", name, where);

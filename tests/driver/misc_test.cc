@@ -146,6 +146,34 @@ TEST(Memory, ZeroFilledAndNoneForZeroBytes) {
   zor_free(nullptr);
 }
 
+// Storage freed and asked for again comes back zero-filled, aligned, and
+// apart from every other live record, across the small sizes, the sizes at
+// the edges of their classes and the large ones.
+TEST(Memory, ReusedStorageIsZeroedAlignedAndDistinct) {
+  std::vector<size_t> sizes;
+  for (size_t n = 1; n <= 600; n += 7) sizes.push_back(n);
+  for (size_t n : {16, 17, 31, 32, 33, 511, 512, 513, 4096, 300000}) sizes.push_back(n);
+
+  for (int round = 0; round < 3; round++) {
+    std::vector<std::pair<unsigned char *, size_t>> live;
+    for (size_t n : sizes)
+      for (int copy = 0; copy < 3; copy++) {
+        auto *p = static_cast<unsigned char *>(zor_getmem(n));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u) << n;
+        for (size_t i = 0; i < n; i++) ASSERT_EQ(p[i], 0) << "size " << n << " byte " << i;
+        live.push_back({p, n});
+      }
+    // Each record gets its own byte pattern; overlapping records would
+    // overwrite each other's.
+    for (size_t r = 0; r < live.size(); r++) memset(live[r].first, static_cast<int>(r % 251 + 1), live[r].second);
+    for (size_t r = 0; r < live.size(); r++)
+      for (size_t i = 0; i < live[r].second; i++)
+        ASSERT_EQ(live[r].first[i], r % 251 + 1) << "record " << r;
+    for (auto &[p, n] : live) zor_free(p);
+  }
+}
+
 TEST(Locus, UpdateOnlyAnEmptyTarget) {
   char text[] = "abc";
   zor_locus source{text + 1, nullptr, 2};
