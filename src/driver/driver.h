@@ -163,12 +163,25 @@ int zor_front_ts_size(const zor_typespec *ts);
 // "(2)"; the message is preceded by the file, line, include chain, source
 // line and a marker line.
 
+// The source display in front of a message: the positions it names, by
+// stored line and offset into the line's text.
+struct zor_linebuf;
+struct zor_message_display {
+  int kind;   // 0: none; 1: "<During initialization>"; 2: the source lines
+  int count;  // positions named, 1 or 2 (kind 2)
+  const zor_linebuf *line[2];
+  int column[2];
+};
+
 // A saved or pending message.  The text buffer is fixed so that a pending
-// error can be saved and restored by plain copy.
+// error can be saved and restored by plain copy.  The display of the
+// source lines is built only when the message is printed: the parser drops
+// most of the messages it buffers.
 constexpr int ZOR_ERROR_BUFFER_SIZE = 9000;
 struct zor_error_buf {
   int flag;  // a message is pending
-  char message[ZOR_ERROR_BUFFER_SIZE];
+  zor_message_display display;
+  char message[ZOR_ERROR_BUFFER_SIZE];  // the label and text
 };
 static_assert(std::is_trivially_copyable_v<zor_error_buf>);
 

@@ -165,23 +165,41 @@ static void show_marker(int offset, char digit) {
   error_char('\n');
 }
 
-// The display of one or two positions (`l2` none for one).
-static void show_loci(const zor_locus *l1, const zor_locus *l2) {
+// The display of the named positions (`l2` none for one).
+static zor_message_display locate(const zor_locus *l1, const zor_locus *l2) {
+  zor_message_display d{};
   if (l1 == nullptr || l1->lb == nullptr ||
       (l2 != nullptr && l2->lb == nullptr)) {
+    d.kind = 1;
+    return d;
+  }
+  d.kind = 2;
+  d.count = l2 != nullptr ? 2 : 1;
+  d.line[0] = l1->lb;
+  d.column[0] = locus_column(l1);
+  if (l2 != nullptr) {
+    d.line[1] = l2->lb;
+    d.column[1] = locus_column(l2);
+  }
+  return d;
+}
+
+static void show_display(const zor_message_display &d) {
+  if (d.kind == 0) return;
+  if (d.kind == 1) {
     error_string("<During initialization>\n\n");
     return;
   }
   const int w = terminal_width;
-  int c1 = locus_column(l1);
+  int c1 = d.column[0];
 
-  if (l2 != nullptr && l1->lb == l2->lb) {
-    int c2 = locus_column(l2);
+  if (d.count == 2 && d.line[0] == d.line[1]) {
+    int c2 = d.column[1];
     int distance = c1 > c2 ? c1 - c2 : c2 - c1;
     if (distance <= w - 10) {
       int m = c1 > c2 ? c1 : c2;
       int shift = m > w - 5 ? m - w + 5 : 0;
-      show_line(l1->lb, shift);
+      show_line(d.line[0], shift);
       for (int i = 0; i <= m; i++) {
         bool first = i == c1 - shift, second = i == c2 - shift;
         if (first) error_char('1');
@@ -194,13 +212,13 @@ static void show_loci(const zor_locus *l1, const zor_locus *l2) {
   }
 
   int shift = c1 > w - 5 ? c1 - 5 : 0;
-  show_line(l1->lb, shift);
+  show_line(d.line[0], shift);
   show_marker(c1 - shift, '1');
-  if (l2 == nullptr) return;
+  if (d.count == 1) return;
 
-  int c2 = locus_column(l2);
+  int c2 = d.column[1];
   shift = c2 > w - 20 ? c2 - 20 : 0;
-  show_line(l2->lb, shift);
+  show_line(d.line[1], shift);
   show_marker(c2 - shift, '2');
 }
 
@@ -214,8 +232,10 @@ struct message_arg {
 };
 
 // Prints the display (if the message names a position), the label, and the
-// text of `format` with its arguments.
-static void error_print(const char *label, const char *format, va_list ap) {
+// text of `format` with its arguments.  With `deferred` the display is not
+// printed but kept there, for the time the buffered message is printed.
+static void error_print(const char *label, const char *format, va_list ap,
+                        zor_message_display *deferred = nullptr) {
   // First pass: collect the arguments in order, and the positions.
   std::vector<message_arg> args;
   zor_locus current{};
@@ -253,12 +273,17 @@ static void error_print(const char *label, const char *format, va_list ap) {
     }
   }
 
+  zor_message_display display{};
   if (positions > 0) {
     if (null_locus)
-      error_string("<During initialization>\n\n");
+      display.kind = 1;
     else
-      show_loci(loci[0], positions > 1 ? loci[1] : nullptr);
+      display = locate(loci[0], positions > 1 ? loci[1] : nullptr);
   }
+  if (deferred != nullptr)
+    *deferred = display;
+  else
+    show_display(display);
 
   error_string(label);
   if (*label != '\0') error_char(' ');
@@ -268,7 +293,9 @@ static void error_print(const char *label, const char *format, va_list ap) {
   int named = 0;
   for (const char *p = format; *p != '\0'; p++) {
     if (*p != '%') {
-      error_char(static_cast<unsigned char>(*p));
+      const char *run = p;
+      while (p[1] != '\0' && p[1] != '%') p++;
+      error_chars(run, static_cast<size_t>(p - run + 1));
       continue;
     }
     if (p[1] == '\0') break;
@@ -325,7 +352,7 @@ void zor_error(const char *format, ...) {
   va_start(ap, format);
   if (buffer_flag) {
     begin_message(0);
-    error_print("Error:", format, ap);
+    error_print("Error:", format, ap, &error_buffer.display);
     error_buffer.flag = 1;
   } else {
     errors++;
@@ -353,7 +380,7 @@ void zor_warning(int number, const char *format, ...) {
   va_start(ap, format);
   if (buffer_flag) {
     begin_message(1);
-    error_print(label, format, ap);
+    error_print(label, format, ap, &warning_buffer.display);
     warning_buffer.flag = 1;
   } else {
     warnings++;
@@ -403,10 +430,21 @@ void zor_flag_error() { errors++; }
 
 void zor_buffer_error(int flag) { buffer_flag = flag; }
 
+// Writes a buffered message with its display, in one piece.
+static void print_buffered(const zor_error_buf &b) {
+  int saved = buffer_flag;
+  buffer_flag = 0;
+  show_display(b.display);
+  buffer_flag = saved;
+  immediate += b.message;
+  fwrite(immediate.data(), 1, immediate.size(), stderr);
+  immediate.clear();
+}
+
 bool zor_error_check() {
   if (!error_buffer.flag) return false;
   errors++;
-  fputs(error_buffer.message, stderr);
+  print_buffered(error_buffer);
   error_buffer.flag = 0;
   if (errors > 9) zor_fatal_error("Too many errors, aborting.");
   return true;
@@ -417,7 +455,7 @@ void zor_clear_error() { error_buffer.flag = 0; }
 void zor_warning_check() {
   if (!warning_buffer.flag) return;
   warnings++;
-  fputs(warning_buffer.message, stderr);
+  print_buffered(warning_buffer);
   warning_buffer.flag = 0;
 }
 
@@ -431,13 +469,19 @@ static void copy_message(char *to, const char *from) {
 
 void zor_push_error(zor_error_buf *saved) {
   saved->flag = error_buffer.flag;
-  if (error_buffer.flag) copy_message(saved->message, error_buffer.message);
+  if (error_buffer.flag) {
+    saved->display = error_buffer.display;
+    copy_message(saved->message, error_buffer.message);
+  }
   error_buffer.flag = 0;
 }
 
 void zor_pop_error(zor_error_buf *saved) {
   error_buffer.flag = saved->flag;
-  if (saved->flag) copy_message(error_buffer.message, saved->message);
+  if (saved->flag) {
+    error_buffer.display = saved->display;
+    copy_message(error_buffer.message, saved->message);
+  }
 }
 
 void zor_get_errors(int *w, int *e) {

@@ -90,7 +90,7 @@ static bool read_line(FILE *input, std::string &text, zor_file *file) {
   const size_t keep = static_cast<size_t>(line_width) + 1;
   text.clear();
   for (;;) {
-    int c = getc(input);
+    int c = getc_unlocked(input);
     if (c == EOF) break;
     if (c == '\n') return true;
     if (c == '\0' || c == '\r') continue;

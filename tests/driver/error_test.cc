@@ -308,6 +308,35 @@ TEST_F(Diagnostics, BufferedMessageKeepsItsDisplay) {
   EXPECT_EQ(GetCapturedStderr(), "In file t.f90:1\n\nxyz\n 1\nError: At (1)\n");
 }
 
+// The display of a buffered message shows the positions as they were when
+// it was made (%C included), through a push, another message and a pop, and
+// a warning keeps its own.
+TEST_F(Diagnostics, BufferedDisplayFollowsItsMessage) {
+  zor_file *f = make_file("t.f90");
+  zor_linebuf *one = make_line(f, 1, "a = b");
+  zor_linebuf *two = make_line(f, 2, "c = d");
+  zor_locus l = at(one, 4);
+  zor_locus saved_locus = zor_current_locus;
+  zor_current_locus = at(one, 0);
+  zor_buffer_error(1);
+  zor_error("From %C to %L", &l);
+  zor_current_locus = at(two, 2);
+  zor_warning(104, "Here %C");
+  zor_error_buf *saved = static_cast<zor_error_buf *>(zor_getmem(sizeof(zor_error_buf)));
+  zor_push_error(saved);
+  zor_error("Other at %C");
+  zor_pop_error(saved);
+  zor_current_locus = saved_locus;
+  zor_buffer_error(0);
+  CaptureStderr();
+  EXPECT_TRUE(zor_error_check());
+  zor_warning_check();
+  EXPECT_EQ(GetCapturedStderr(),
+            "In file t.f90:1\n\na = b\n1   2\nError: From (1) to (2)\n"
+            "In file t.f90:2\n\nc = d\n  1\nWarning (104): Here (1)\n");
+  zor_free(saved);
+}
+
 TEST_F(Diagnostics, BufferedWarningsAndClearing) {
   zor_buffer_error(1);
   CaptureStderr();
