@@ -361,6 +361,17 @@ match zor_match_type_spec(zor_typespec *ts, int kind_flag) {
   zor_clear_ts(ts);
   char name[ZOR_MAX_SYMBOL_LEN + 1];
 
+  // Every statement that is not an assignment is tried as a declaration;
+  // one whose first letter starts no type keyword is passed at once.
+  {
+    zor_locus start = zor_current_locus;
+    zor_gobble_whitespace();
+    int c = zor_peek_char();
+    zor_current_locus = start;
+    if (c != 'i' && c != 'b' && c != 'c' && c != 'r' && c != 'd' && c != 'l' && c != 't')
+      return MATCH_NO;
+  }
+
   if (zor_match(" integer") == MATCH_YES) {
     ts->type = BT_INTEGER;
     ts->kind = zor_default_integer_kind(1);

@@ -213,8 +213,28 @@ cleanup:
   return m;
 }
 
+// True when "=>" follows somewhere on the rest of the statement's lines
+// (inside a character constant too: this only rules statements out).  The
+// position is left as it was.
+static bool arrow_ahead() {
+  zor_locus start = zor_current_locus;
+  bool found = false;
+  for (int previous = 0, c; (c = zor_next_char()) != '\n'; previous = c)
+    if (previous == '=' && c == '>') {
+      found = true;
+      break;
+    }
+  zor_current_locus = start;
+  return found;
+}
+
 // pointer-object => target
 match zor_match_pointer_assignment() {
+  // Every statement that is not an assignment comes here; without an arrow
+  // it cannot be a pointer assignment, and matching its variable again
+  // would only repeat what the assignment matcher did.
+  if (!arrow_ahead()) return MATCH_NO;
+
   zor_locus old_loc = zor_current_locus;
   zor_expr *lvalue = nullptr, *rvalue = nullptr;
 

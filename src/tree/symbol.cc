@@ -93,8 +93,16 @@ static const char *article(const char *word) {
 // Name trees
 // ---------------------------------------------------------------------------
 
+// strcmp's order; the first characters, which mostly decide, are compared
+// here, and equal pointers (names are interned) are equal at once.
+static inline int compare_names(const char *a, const char *b) {
+  if (a == b) return 0;
+  int d = static_cast<unsigned char>(a[0]) - static_cast<unsigned char>(b[0]);
+  return d != 0 ? d : strcmp(a, b);
+}
+
 int zor_compare_symtree(void *a, void *b) {
-  return strcmp(static_cast<zor_symtree *>(a)->name, static_cast<zor_symtree *>(b)->name);
+  return compare_names(static_cast<zor_symtree *>(a)->name, static_cast<zor_symtree *>(b)->name);
 }
 
 zor_symtree *zor_new_symtree(zor_symtree **root, const char *name) {
@@ -107,7 +115,7 @@ zor_symtree *zor_new_symtree(zor_symtree **root, const char *name) {
 
 zor_symtree *zor_find_symtree(zor_symtree *st, const char *name) {
   while (st != nullptr) {
-    int c = strcmp(name, st->name);
+    int c = compare_names(name, st->name);
     if (c == 0) return st;
     st = c < 0 ? st->left : st->right;
   }
