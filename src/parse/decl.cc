@@ -362,14 +362,17 @@ match zor_match_type_spec(zor_typespec *ts, int kind_flag) {
   char name[ZOR_MAX_SYMBOL_LEN + 1];
 
   // Every statement that is not an assignment is tried as a declaration;
-  // one whose first letter starts no type keyword is passed at once.
+  // one whose first two letters start no type keyword is passed at once.
   {
     zor_locus start = zor_current_locus;
     zor_gobble_whitespace();
-    int c = zor_peek_char();
+    char first[3] = {static_cast<char>(zor_next_char()), 0, 0};
+    first[1] = static_cast<char>(zor_next_char());
     zor_current_locus = start;
-    if (c != 'i' && c != 'b' && c != 'c' && c != 'r' && c != 'd' && c != 'l' && c != 't')
-      return MATCH_NO;
+    static constexpr const char *starts[] = {"in", "by", "ch", "re", "do", "co", "lo", "ty"};
+    bool possible = false;
+    for (const char *k : starts) possible = possible || (first[0] == k[0] && first[1] == k[1]);
+    if (!possible) return MATCH_NO;
   }
 
   if (zor_match(" integer") == MATCH_YES) {

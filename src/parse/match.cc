@@ -230,11 +230,19 @@ match zor_match_st_label(zor_st_label **label, int /*allow_zero*/) {
 match zor_match_label() {
   zor_new_block = nullptr;
   zor_locus old_loc = zor_current_locus;
+  // The block matchers ask in turn at the start of a statement; whether a
+  // name and a colon stand there depends on the text alone, so a "no" is
+  // remembered for the position.
+  static zor_locus no_label_at;
+  if (old_loc.nextc != nullptr && old_loc.nextc == no_label_at.nextc &&
+      old_loc.lb == no_label_at.lb && old_loc.column == no_label_at.column)
+    return MATCH_NO;
   char name[ZOR_MAX_SYMBOL_LEN + 1];
   zor_gobble_whitespace();
   match m = zor_match("%n :", name);
   if (m != MATCH_YES) {
     zor_current_locus = old_loc;
+    if (m == MATCH_NO) no_label_at = old_loc;
     return m;
   }
   zor_locus name_loc = zor_def_locus;
