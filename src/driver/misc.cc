@@ -62,9 +62,12 @@ void zor_done_1() {
 // try the interpretations of a statement, mostly a few kinds of small
 // record.  Small requests are served from free lists by size class, carved
 // from large blocks that live for the run; each piece carries its class in
-// a header of 16 bytes (which keeps the alignment malloc gives).  Larger
-// requests go to malloc with the same header.  Under AddressSanitizer
-// every request goes to malloc, so that its checks see each record.
+// a header of 8 bytes.  Pieces are aligned to 8 bytes, which every record
+// of the program needs at most (none holds a long double or a vector
+// type); a piece then takes no more room than malloc would give it.
+// Larger requests go to malloc with the same header.  Under
+// AddressSanitizer every request goes to malloc, so that its checks see
+// each record.
 #if defined(__SANITIZE_ADDRESS__)
 
 void *zor_getmem(size_t size) {
@@ -80,10 +83,10 @@ void zor_free(void *p) { free(p); }
 
 namespace {
 
-constexpr size_t kHeader = 16;
-constexpr size_t kGrain = 16;
+constexpr size_t kHeader = 8;
+constexpr size_t kGrain = 8;
 constexpr size_t kSmallest = kHeader + kGrain;
-constexpr size_t kClasses = 32;               // pieces of 32 to 512 bytes
+constexpr size_t kClasses = 64;               // 8 to 512 bytes of record
 constexpr size_t kLargeClass = kClasses + 1;  // the header mark of malloc'd storage
 constexpr size_t kBlockSize = 256 * 1024;
 

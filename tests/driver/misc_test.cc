@@ -146,6 +146,11 @@ TEST(Memory, ZeroFilledAndNoneForZeroBytes) {
   zor_free(nullptr);
 }
 
+// The allocator aligns to 8 bytes; no record asks for more.
+static_assert(alignof(zor_expr) <= 8 && alignof(zor_symbol) <= 8 && alignof(zor_code) <= 8 &&
+              alignof(zor_ref) <= 8 && alignof(zor_namespace) <= 8 && alignof(zor_constructor) <= 8 &&
+              alignof(zor_array_spec) <= 8 && alignof(zor_linebuf) <= 8);
+
 // Storage freed and asked for again comes back zero-filled, aligned, and
 // apart from every other live record, across the small sizes, the sizes at
 // the edges of their classes and the large ones.
@@ -160,7 +165,7 @@ TEST(Memory, ReusedStorageIsZeroedAlignedAndDistinct) {
       for (int copy = 0; copy < 3; copy++) {
         auto *p = static_cast<unsigned char *>(zor_getmem(n));
         ASSERT_NE(p, nullptr);
-        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u) << n;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 8, 0u) << n;
         for (size_t i = 0; i < n; i++) ASSERT_EQ(p[i], 0) << "size " << n << " byte " << i;
         live.push_back({p, n});
       }
