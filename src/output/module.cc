@@ -1090,7 +1090,9 @@ static int peek_char() {
   return R->pos < R->text.size() ? static_cast<unsigned char>(R->text[R->pos]) : EOF;
 }
 
-static atom_type parse_atom() {
+// Reads the next atom; with `keep` false a name's or string's text is only
+// checked, not stored (for atoms passed over).
+static atom_type scan_atom(bool keep) {
   int c;
   while ((c = peek_char()) == ' ' || c == '\n' || c == '\r') R->pos++;
   R->atom_start = R->pos;
@@ -1108,7 +1110,7 @@ static atom_type parse_atom() {
         if (peek_char() != '\'') break;
         R->pos++;
       }
-      R->atom_text += static_cast<char>(c);
+      if (keep) R->atom_text += static_cast<char>(c);
     }
     return R->last = ATOM_STRING;
   }
@@ -1123,29 +1125,35 @@ static atom_type parse_atom() {
     return R->last = ATOM_INTEGER;
   }
   if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
-    R->atom_text.assign(1, static_cast<char>(c));
+    // The name's characters are found first and copied at once.
+    const size_t start = R->pos - 1;
     while ((c = peek_char()) != EOF &&
            ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
             c == '_' || c == '-')) {
-      R->atom_text += static_cast<char>(c);
-      if (R->atom_text.size() > ZOR_MAX_SYMBOL_LEN) bad_module("Name too long");
+      if (R->pos - start >= ZOR_MAX_SYMBOL_LEN) bad_module("Name too long");
       R->pos++;
     }
+    if (keep) R->atom_text.assign(R->text, start, R->pos - start);
     return R->last = ATOM_NAME;
   }
   bad_module("Bad name");
 }
 
+static atom_type parse_atom() { return scan_atom(true); }
+
 static atom_type peek_atom() {
   size_t pos = R->pos, start = R->atom_start;
   atom_type last = R->last;
-  std::string text = R->atom_text;
+  // The current atom's text is kept aside (swapped, not copied) while the
+  // next one is read.
+  static std::string kept;
+  kept.swap(R->atom_text);
   long value = R->atom_int;
   atom_type t = parse_atom();
   R->pos = pos;
   R->atom_start = start;
   R->last = last;
-  R->atom_text = text;
+  kept.swap(R->atom_text);
   R->atom_int = value;
   return t;
 }
@@ -1196,7 +1204,7 @@ static int r_int_in(int low, int high) {
 static void skip_list() {
   r_lparen();
   for (long depth = 1; depth > 0;) {
-    atom_type t = parse_atom();
+    atom_type t = scan_atom(false);
     if (t == ATOM_LPAREN) depth++;
     else if (t == ATOM_RPAREN) depth--;
   }
