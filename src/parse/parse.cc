@@ -190,8 +190,9 @@ static zor_code *accept_statement(zor_statement st) {
     zor_current_ns->proc_name = zor_new_block;
     break;
   case ST_END_FUNCTION: case ST_END_PROGRAM: case ST_END_SUBROUTINE:
-    // A labelled END of a procedure is a branch target that returns.
-    if (zor_statement_label != nullptr) {
+    // A labelled END of a procedure is a branch target that returns; an
+    // interface body has no executable part to hold one.
+    if (zor_statement_label != nullptr && zor_find_state(COMP_INTERFACE) != SUCCESS) {
       new_st.type = EXEC_RETURN;
       p = zor_add_statement();
     }

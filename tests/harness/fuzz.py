@@ -472,7 +472,9 @@ def main():
                     if inc is not None:
                         with open(base + ".inc.h", "wb") as fh:
                             fh.write(inc)
-                    with open(base + ".txt", "w") as fh:
+                    # The report has its own suffix: a mutant's source may
+                    # itself be a ".txt" file.
+                    with open(base + ".report", "w") as fh:
                         fh.write("%s\n%s%s\n\n%s" % (
                             sig, "ZOR_DUMP= " if dump else "",
                             " ".join(cmd), err[-20000:]))
