@@ -74,6 +74,11 @@ constexpr zor_simplify_f simp(zor_expr *(*f)(zor_expr *, zor_expr *, zor_expr *)
   u.f3 = f;
   return u;
 }
+constexpr zor_simplify_f simp(zor_expr *(*f)(zor_expr *, zor_expr *, zor_expr *, zor_expr *)) {
+  zor_simplify_f u{};
+  u.f4 = f;
+  return u;
+}
 constexpr zor_resolve_f res(std::nullptr_t) { return {}; }
 
 #define ZOR_FN(n, el, id, t, k, act, c, s, r, f) \

@@ -189,6 +189,15 @@ zor_expr *zor_convert_hollerith(zor_expr *e, zor_typespec *ts);
 // Folders (simplify.cc)
 // ---------------------------------------------------------------------------
 
+// Shared by the folders of every file.
+// An integer result outside its kind: "Result of %s overflows its kind at
+// %L" at once, the result freed, &zor_bad_expr; otherwise the result.
+zor_expr *range_check(zor_expr *result, const char *name);
+// The result kind from an optional KIND argument (none: `default_kind`);
+// -1 after "KIND parameter of %s at %L must be an initialization
+// expression" or "Invalid KIND parameter of %s at %L".
+int get_kind(bt type, zor_expr *k, const char *name, int default_kind);
+
 // The shared marker a folder returns (by address) after reporting an error.
 extern zor_expr zor_bad_expr;
 // ACHAR's code-to-character table and its inverse used by IACHAR.
@@ -238,6 +247,63 @@ zor_expr *zor_simplify_maxexponent(zor_expr *e);
 zor_expr *zor_simplify_minexponent(zor_expr *e);
 zor_expr *zor_simplify_mod(zor_expr *a, zor_expr *p);
 zor_expr *zor_simplify_modulo(zor_expr *a, zor_expr *p);
+
+// Folders still to be filled in, grouped by their files; until then a weak
+// stand-in (simplify_pending.cc) answers "not foldable".
+// Numeric folders (simplify.cc)
+zor_expr *zor_simplify_aimag(zor_expr *a);
+zor_expr *zor_simplify_aint(zor_expr *a, zor_expr *b);
+zor_expr *zor_simplify_dint(zor_expr *a);
+zor_expr *zor_simplify_anint(zor_expr *a, zor_expr *b);
+zor_expr *zor_simplify_dnint(zor_expr *a);
+zor_expr *zor_simplify_ceiling(zor_expr *a, zor_expr *b);
+zor_expr *zor_simplify_floor(zor_expr *a, zor_expr *b);
+zor_expr *zor_simplify_conjg(zor_expr *a);
+zor_expr *zor_simplify_dim(zor_expr *a, zor_expr *b);
+zor_expr *zor_simplify_dprod(zor_expr *a, zor_expr *b);
+zor_expr *zor_simplify_sign(zor_expr *a, zor_expr *b);
+zor_expr *zor_simplify_exponent(zor_expr *a);
+zor_expr *zor_simplify_fraction(zor_expr *a);
+zor_expr *zor_simplify_rrspacing(zor_expr *a);
+zor_expr *zor_simplify_spacing(zor_expr *a);
+zor_expr *zor_simplify_scale(zor_expr *a, zor_expr *b);
+zor_expr *zor_simplify_set_exponent(zor_expr *a, zor_expr *b);
+zor_expr *zor_simplify_nearest(zor_expr *a, zor_expr *b);
+// Bit folders (simplify_bits.cc)
+zor_expr *zor_simplify_btest(zor_expr *a, zor_expr *b);
+zor_expr *zor_simplify_iand(zor_expr *a, zor_expr *b);
+zor_expr *zor_simplify_ior(zor_expr *a, zor_expr *b);
+zor_expr *zor_simplify_ieor(zor_expr *a, zor_expr *b);
+zor_expr *zor_simplify_not(zor_expr *a);
+zor_expr *zor_simplify_ibclr(zor_expr *a, zor_expr *b);
+zor_expr *zor_simplify_ibset(zor_expr *a, zor_expr *b);
+zor_expr *zor_simplify_ibits(zor_expr *a, zor_expr *b, zor_expr *c);
+zor_expr *zor_simplify_ishft(zor_expr *a, zor_expr *b);
+zor_expr *zor_simplify_ishftc(zor_expr *a, zor_expr *b, zor_expr *c);
+// Character folders (simplify_char.cc)
+zor_expr *zor_simplify_adjustl(zor_expr *a);
+zor_expr *zor_simplify_adjustr(zor_expr *a);
+zor_expr *zor_simplify_index(zor_expr *a, zor_expr *b, zor_expr *c);
+zor_expr *zor_simplify_scan(zor_expr *a, zor_expr *b, zor_expr *c);
+zor_expr *zor_simplify_verify(zor_expr *a, zor_expr *b, zor_expr *c);
+zor_expr *zor_simplify_repeat(zor_expr *a, zor_expr *b);
+zor_expr *zor_simplify_trim(zor_expr *a);
+zor_expr *zor_simplify_lge(zor_expr *a, zor_expr *b);
+zor_expr *zor_simplify_lgt(zor_expr *a, zor_expr *b);
+zor_expr *zor_simplify_lle(zor_expr *a, zor_expr *b);
+zor_expr *zor_simplify_llt(zor_expr *a, zor_expr *b);
+zor_expr *zor_simplify_merge(zor_expr *a, zor_expr *b, zor_expr *c);
+zor_expr *zor_simplify_new_line(zor_expr *a);
+zor_expr *zor_simplify_selected_char_kind(zor_expr *a);
+// Array folders (simplify_array.cc, simplify_transfer.cc)
+zor_expr *zor_simplify_lbound(zor_expr *a, zor_expr *b);
+zor_expr *zor_simplify_ubound(zor_expr *a, zor_expr *b);
+zor_expr *zor_simplify_size(zor_expr *a, zor_expr *b);
+zor_expr *zor_simplify_shape(zor_expr *a);
+zor_expr *zor_simplify_reshape(zor_expr *a, zor_expr *b, zor_expr *c, zor_expr *d);
+zor_expr *zor_simplify_transpose(zor_expr *a);
+zor_expr *zor_simplify_null(zor_expr *a);
+zor_expr *zor_simplify_transfer(zor_expr *a, zor_expr *b, zor_expr *c);
 zor_expr *zor_simplify_nint(zor_expr *e, zor_expr *k);
 zor_expr *zor_simplify_precision(zor_expr *e);
 zor_expr *zor_simplify_radix(zor_expr *e);

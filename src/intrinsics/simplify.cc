@@ -54,7 +54,7 @@ static int inquiry_kind() { return zor_default_integer_kind(1); }
 static int first_integer_kind() { return zor_integer_kinds[0].kind; }
 
 // An integer result outside its kind is reported at once and dropped.
-static zor_expr *range_check(zor_expr *result, const char *name) {
+zor_expr *range_check(zor_expr *result, const char *name) {
   if (!zor_range_check(result)) return result;
   zor_error_now("Result of %s overflows its kind at %L", name, &result->where);
   zor_free_expr(result);
@@ -62,7 +62,7 @@ static zor_expr *range_check(zor_expr *result, const char *name) {
 }
 
 // The result kind from an optional KIND argument; -1 after an error.
-static int get_kind(bt type, zor_expr *k, const char *name, int default_kind) {
+int get_kind(bt type, zor_expr *k, const char *name, int default_kind) {
   if (k == nullptr) return default_kind;
   if (!constant_of(k, BT_INTEGER)) {
     zor_error("KIND parameter of %s at %L must be an initialization expression", name, &k->where);
