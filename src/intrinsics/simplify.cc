@@ -50,6 +50,30 @@ static zor_expr *real_result(bignum value, int kind, const zor_locus *where) {
   return r;
 }
 
+// Arithmetic warnings of one folded operation are reported at the
+// argument; the locus is cleared again however the folder returns.
+namespace {
+struct warnings_at {
+  explicit warnings_at(zor_expr *e) { zor_arithmetic_locus = &e->where; }
+  ~warnings_at() { zor_arithmetic_locus = nullptr; }
+  warnings_at(const warnings_at &) = delete;
+  warnings_at &operator=(const warnings_at &) = delete;
+};
+}  // namespace
+
+static zor_expr *complex_result(bignum re, bignum im, int kind, const zor_locus *where) {
+  zor_expr *r = zor_constant_result(BT_COMPLEX, kind, where);
+  r->value.complex.r = keep(re);
+  r->value.complex.i = keep(im);
+  return r;
+}
+
+static bool negative_sign(bignum x) { return x->real_sign < 0; }
+
+// A real value rounded into the format of `kind` (unchanged when it is
+// already there).
+static bignum into_kind(bignum x, int kind) { return bg_convert(x, zor_get_ff(kind)); }
+
 static int inquiry_kind() { return zor_default_integer_kind(1); }
 static int first_integer_kind() { return zor_integer_kinds[0].kind; }
 
@@ -661,7 +685,10 @@ zor_expr *zor_simplify_ichar(zor_expr *e) {
 // ---------------------------------------------------------------------------
 
 // Each is correctly rounded to the argument's kind by the big-real
-// routines; a complex argument is not folded here.
+// routines (TAN too, rather than as a quotient of two rounded values).
+// SQRT, EXP, SIN and COS of a complex constant are folded further below;
+// the other functions, LOG and LOG10 among them, keep a complex argument
+// as a call.
 static zor_expr *real_function(zor_expr *x, bignum (*f)(bignum)) {
   if (!constant_of(x, BT_REAL)) return nullptr;
   zor_arithmetic_locus = &x->where;
@@ -679,12 +706,8 @@ static bool within_unit(zor_expr *x, const char *message) {
   return false;
 }
 
-zor_expr *zor_simplify_sqrt(zor_expr *x) { return real_function(x, bg_sqrt); }
-zor_expr *zor_simplify_exp(zor_expr *x) { return real_function(x, bg_exponential); }
 zor_expr *zor_simplify_log(zor_expr *x) { return real_function(x, bg_ln); }
 zor_expr *zor_simplify_log10(zor_expr *x) { return real_function(x, bg_log); }
-zor_expr *zor_simplify_sin(zor_expr *x) { return real_function(x, bg_sine); }
-zor_expr *zor_simplify_cos(zor_expr *x) { return real_function(x, bg_cosine); }
 zor_expr *zor_simplify_tan(zor_expr *x) { return real_function(x, bg_tangent); }
 zor_expr *zor_simplify_atan(zor_expr *x) { return real_function(x, bg_arctangent); }
 zor_expr *zor_simplify_sinh(zor_expr *x) { return real_function(x, bg_hyperbolic_sine); }
@@ -704,15 +727,281 @@ zor_expr *zor_simplify_acos(zor_expr *x) {
 }
 
 zor_expr *zor_simplify_atan2(zor_expr *y, zor_expr *x) {
-  if (!constant_of(y, BT_REAL) || !constant_of(x, BT_REAL)) return nullptr;
+  if (!constant_of(y, BT_REAL) || !constant_of(x, BT_REAL) || y->ts.kind != x->ts.kind)
+    return nullptr;
   if (bg_compare_int(big_copy(y->value.real), 0) == 0 &&
       bg_compare_int(big_copy(x->value.real), 0) == 0) {
     zor_error("If first argument of ATAN2 %L is zero, the second argument must not be zero",
               &y->where);
     return &zor_bad_expr;
   }
+  // A zero Y gives pi for a negative X and 0 for a positive one, whatever
+  // the sign of that zero.
+  bignum yv = big_copy(y->value.real);
+  if (bg_real_type(yv) == FF_ZERO) yv = bg_abs(yv);
   zor_arithmetic_locus = &x->where;
-  bignum v = bg_arctangent2(big_copy(y->value.real), big_copy(x->value.real));
+  bignum v = bg_arctangent2(yv, big_copy(x->value.real));
   zor_arithmetic_locus = nullptr;
+  return real_result(into_kind(v, x->ts.kind), x->ts.kind, &x->where);
+}
+
+// ---------------------------------------------------------------------------
+// Elementary functions of a complex argument
+// ---------------------------------------------------------------------------
+
+// The parts of a complex constant are carried in the working format, which
+// has more digits and a wider exponent than every kind, and each part is
+// rounded into the argument's kind once at the end.
+namespace {
+struct wide_parts {
+  bignum re, im;
+};
+}  // namespace
+
+static bignum widen(bignum x) { return bg_convert(x, bg_super_ff()); }
+static bignum w_one() { return bg_from_int(1, bg_super_ff()); }
+
+static wide_parts wide_of(zor_expr *z) {
+  return {widen(big_copy(z->value.complex.r)), widen(big_copy(z->value.complex.i))};
+}
+
+static zor_expr *complex_from_wide(wide_parts v, zor_expr *z) {
+  int kind = z->ts.kind;
+  return complex_result(into_kind(v.re, kind), into_kind(v.im, kind), kind, &z->where);
+}
+
+// cos(a+bi) = (cos a cosh b, -(sin a sinh b))
+static wide_parts complex_cos(wide_parts z) {
+  bignum re = bg_multiply(bg_cosine(big_copy(z.re)), bg_hyperbolic_cosine(big_copy(z.im)));
+  bignum im = bg_negate(bg_multiply(bg_sine(z.re), bg_hyperbolic_sine(z.im)));
+  return {re, im};
+}
+
+// sin(a+bi) = (sin a cosh b, cos a sinh b)
+static wide_parts complex_sin(wide_parts z) {
+  bignum re = bg_multiply(bg_sine(big_copy(z.re)), bg_hyperbolic_cosine(big_copy(z.im)));
+  bignum im = bg_multiply(bg_cosine(z.re), bg_hyperbolic_sine(z.im));
+  return {re, im};
+}
+
+// exp(a+bi) = e^a (cos b, sin b)
+static wide_parts complex_exp(wide_parts z) {
+  bignum m = bg_exponential(z.re);
+  bignum re = bg_multiply(big_copy(m), bg_cosine(big_copy(z.im)));
+  bignum im = bg_multiply(m, bg_sine(z.im));
+  return {re, im};
+}
+
+// sqrt(c+di), scaled by the larger part so that no square overflows:
+// with t the magnitude of the root's larger part, c >= 0 gives
+// (t, d/(2t)) and c < 0 gives (abs d/(2t), t with the sign of d).
+static wide_parts complex_sqrt(wide_parts z) {
+  bignum c = z.re, d = z.im;
+  zor_ff *ff = bg_super_ff();
+  if (bg_real_type(c) == FF_ZERO && bg_real_type(d) == FF_ZERO) {
+    big_free(c);
+    big_free(d);
+    return {bg_from_int(0, ff), bg_from_int(0, ff)};
+  }
+  bignum t;
+  if (bg_compare_ge(bg_abs(big_copy(c)), bg_abs(big_copy(d)))) {
+    bignum q = bg_divide(big_copy(d), big_copy(c));
+    bignum root = bg_sqrt(bg_add(w_one(), bg_multiply(big_copy(q), q)));
+    t = bg_multiply(bg_sqrt(bg_abs(big_copy(c))),
+                    bg_sqrt(bg_divide_int(bg_add(w_one(), root), 2)));
+  } else {
+    bignum q = bg_divide(big_copy(c), big_copy(d));
+    bignum root = bg_sqrt(bg_add(w_one(), bg_multiply(big_copy(q), big_copy(q))));
+    t = bg_multiply(bg_sqrt(bg_abs(big_copy(d))),
+                    bg_sqrt(bg_divide_int(bg_add(bg_abs(q), root), 2)));
+  }
+  bignum twice_t = bg_multiply_int(big_copy(t), 2);
+  bool d_negative = negative_sign(d);
+  wide_parts r;
+  if (!negative_sign(c) || bg_real_type(c) == FF_ZERO) {
+    r = {t, bg_divide(big_copy(d), twice_t)};
+  } else {
+    r = {bg_divide(bg_abs(big_copy(d)), twice_t), d_negative ? bg_negate(t) : t};
+  }
+  big_free(c);
+  big_free(d);
+  return r;
+}
+
+// Folds a complex constant through one of the functions above.
+static zor_expr *complex_function(zor_expr *z, wide_parts (*f)(wide_parts)) {
+  warnings_at w(z);
+  return complex_from_wide(f(wide_of(z)), z);
+}
+
+zor_expr *zor_simplify_sqrt(zor_expr *x) {
+  if (constant_of(x, BT_COMPLEX)) return complex_function(x, complex_sqrt);
+  return real_function(x, bg_sqrt);
+}
+
+zor_expr *zor_simplify_exp(zor_expr *x) {
+  if (constant_of(x, BT_COMPLEX)) return complex_function(x, complex_exp);
+  return real_function(x, bg_exponential);
+}
+
+zor_expr *zor_simplify_sin(zor_expr *x) {
+  if (constant_of(x, BT_COMPLEX)) return complex_function(x, complex_sin);
+  return real_function(x, bg_sine);
+}
+
+zor_expr *zor_simplify_cos(zor_expr *x) {
+  if (constant_of(x, BT_COMPLEX)) return complex_function(x, complex_cos);
+  return real_function(x, bg_cosine);
+}
+
+// ---------------------------------------------------------------------------
+// Numeric functions of real and complex arguments
+// ---------------------------------------------------------------------------
+
+zor_expr *zor_simplify_aimag(zor_expr *z) {
+  if (!constant_of(z, BT_COMPLEX)) return nullptr;
+  return real_result(big_copy(z->value.complex.i), z->ts.kind, &z->where);
+}
+
+zor_expr *zor_simplify_conjg(zor_expr *z) {
+  if (!constant_of(z, BT_COMPLEX)) return nullptr;
+  return complex_result(big_copy(z->value.complex.r), bg_negate(big_copy(z->value.complex.i)),
+                        z->ts.kind, &z->where);
+}
+
+// AINT, ANINT and their double specifics: the integral value in the
+// argument's format, then rounded into the result kind.
+static zor_expr *simplify_integral(zor_expr *a, int kind, bignum (*integral)(bignum)) {
+  if (kind < 0) return &zor_bad_expr;
+  if (!constant_of(a, BT_REAL)) return nullptr;
+  warnings_at w(a);
+  return real_result(into_kind(integral(big_copy(a->value.real)), kind), kind, &a->where);
+}
+
+zor_expr *zor_simplify_aint(zor_expr *a, zor_expr *k) {
+  if (a == nullptr) return nullptr;
+  return simplify_integral(a, get_kind(BT_REAL, k, "AINT", a->ts.kind), bg_trunc);
+}
+
+zor_expr *zor_simplify_dint(zor_expr *a) {
+  return simplify_integral(a, zor_default_double_kind(), bg_trunc);
+}
+
+zor_expr *zor_simplify_anint(zor_expr *a, zor_expr *k) {
+  if (a == nullptr) return nullptr;
+  return simplify_integral(a, get_kind(BT_REAL, k, "ANINT", a->ts.kind), bg_round);
+}
+
+zor_expr *zor_simplify_dnint(zor_expr *a) {
+  return simplify_integral(a, zor_default_double_kind(), bg_round);
+}
+
+// CEILING and FLOOR: the integral value as an integer of the KIND.
+static zor_expr *simplify_to_integer(zor_expr *a, zor_expr *k, const char *name,
+                                     bignum (*integral)(bignum)) {
+  int kind = get_kind(BT_INTEGER, k, name, zor_default_integer_kind(1));
+  if (kind < 0) return &zor_bad_expr;
+  if (!constant_of(a, BT_REAL)) return nullptr;
+  bignum v = bg_to_bi(integral(big_copy(a->value.real)));
+  return range_check(int_result(v, kind, &a->where), name);
+}
+
+zor_expr *zor_simplify_ceiling(zor_expr *a, zor_expr *k) {
+  return simplify_to_integer(a, k, "CEILING", bg_ceiling);
+}
+
+zor_expr *zor_simplify_floor(zor_expr *a, zor_expr *k) {
+  return simplify_to_integer(a, k, "FLOOR", bg_floor);
+}
+
+zor_expr *zor_simplify_dim(zor_expr *x, zor_expr *y) {
+  if (!same_constants(x, y)) return nullptr;
+  if (x->ts.type == BT_INTEGER) {
+    bignum v = bi_compare(big_copy(x->value.integer), big_copy(y->value.integer)) > 0
+                   ? bi_subtract(big_copy(x->value.integer), big_copy(y->value.integer))
+                   : int_to_bi(0);
+    return range_check(int_result(v, x->ts.kind, &x->where), "DIM");
+  }
+  warnings_at w(x);
+  bignum v = bg_compare_gt(big_copy(x->value.real), big_copy(y->value.real))
+                 ? bg_subtract(big_copy(x->value.real), big_copy(y->value.real))
+                 : bg_from_int(0, zor_get_ff(x->ts.kind));
+  return real_result(v, x->ts.kind, &x->where);
+}
+
+// DPROD: both factors widened to double first, so the product of two
+// default reals is exact.
+zor_expr *zor_simplify_dprod(zor_expr *x, zor_expr *y) {
+  if (!constant_of(x, BT_REAL) || !constant_of(y, BT_REAL)) return nullptr;
+  int kind = zor_default_double_kind();
+  warnings_at w(x);
+  bignum v = bg_multiply(into_kind(big_copy(x->value.real), kind),
+                         into_kind(big_copy(y->value.real), kind));
+  return real_result(v, kind, &x->where);
+}
+
+// SIGN: the magnitude of A with the sign of B; a negative real zero B
+// counts as negative.
+zor_expr *zor_simplify_sign(zor_expr *a, zor_expr *b) {
+  if (!same_constants(a, b)) return nullptr;
+  if (a->ts.type == BT_INTEGER) {
+    bignum v = bi_abs(big_copy(a->value.integer));
+    if (bi_is_negative(big_copy(b->value.integer))) v = bi_negate(v);
+    return range_check(int_result(v, a->ts.kind, &a->where), "SIGN");
+  }
+  bignum v = bg_abs(big_copy(a->value.real));
+  if (negative_sign(b->value.real)) v = bg_negate(v);
+  return real_result(v, a->ts.kind, &a->where);
+}
+
+// ---------------------------------------------------------------------------
+// Model functions
+// ---------------------------------------------------------------------------
+
+zor_expr *zor_simplify_exponent(zor_expr *x) {
+  if (!constant_of(x, BT_REAL)) return nullptr;
+  return int_result(int_to_bi(bg_exponent(big_copy(x->value.real))), first_integer_kind(),
+                    &x->where);
+}
+
+static zor_expr *model_function(zor_expr *x, bignum (*f)(bignum)) {
+  if (!constant_of(x, BT_REAL)) return nullptr;
+  warnings_at w(x);
+  return real_result(f(big_copy(x->value.real)), x->ts.kind, &x->where);
+}
+
+zor_expr *zor_simplify_fraction(zor_expr *x) { return model_function(x, bg_fraction); }
+zor_expr *zor_simplify_spacing(zor_expr *x) { return model_function(x, bg_spacing); }
+zor_expr *zor_simplify_rrspacing(zor_expr *x) { return model_function(x, bg_rrspacing); }
+
+// SCALE and SET_EXPONENT take their exponent as a machine integer.
+static zor_expr *model_with_exponent(zor_expr *x, zor_expr *i, const char *message,
+                                     bignum (*f)(bignum, int)) {
+  if (!constant_of(x, BT_REAL) || !constant_of(i, BT_INTEGER)) return nullptr;
+  int n;
+  if (zor_extract_int(i, &n) != nullptr) {
+    zor_error(message, &i->where);
+    return &zor_bad_expr;
+  }
+  warnings_at w(x);
+  return real_result(f(big_copy(x->value.real), n), x->ts.kind, &x->where);
+}
+
+zor_expr *zor_simplify_scale(zor_expr *x, zor_expr *i) {
+  return model_with_exponent(x, i, "EXPONENT argument too large at %L", bg_scale);
+}
+
+zor_expr *zor_simplify_set_exponent(zor_expr *x, zor_expr *i) {
+  return model_with_exponent(x, i, "EXPONENT argument is too large at %L", bg_set_exponent);
+}
+
+zor_expr *zor_simplify_nearest(zor_expr *x, zor_expr *s) {
+  if (!constant_of(x, BT_REAL) || !constant_of(s, BT_REAL)) return nullptr;
+  if (bg_real_type(s->value.real) == FF_ZERO) {
+    zor_error("S argument of NEAREST at %L cannot be zero", &s->where);
+    return &zor_bad_expr;
+  }
+  warnings_at w(x);
+  bignum v = bg_nearest(big_copy(x->value.real), negative_sign(s->value.real) ? -1 : 1);
   return real_result(v, x->ts.kind, &x->where);
 }
