@@ -58,6 +58,37 @@ struct table_row {
 };
 
 constexpr zor_check_f chk(std::nullptr_t) { return {}; }
+constexpr zor_check_f chk(zor_try (*f)(zor_expr *)) {
+  zor_check_f u{};
+  u.f1 = f;
+  return u;
+}
+constexpr zor_check_f chk(zor_try (*f)(zor_expr *, zor_expr *)) {
+  zor_check_f u{};
+  u.f2 = f;
+  return u;
+}
+constexpr zor_check_f chk(zor_try (*f)(zor_expr *, zor_expr *, zor_expr *)) {
+  zor_check_f u{};
+  u.f3 = f;
+  return u;
+}
+constexpr zor_check_f chk(zor_try (*f)(zor_expr *, zor_expr *, zor_expr *, zor_expr *)) {
+  zor_check_f u{};
+  u.f4 = f;
+  return u;
+}
+constexpr zor_check_f chk(zor_try (*f)(zor_expr *, zor_expr *, zor_expr *, zor_expr *,
+                                       zor_expr *)) {
+  zor_check_f u{};
+  u.f5 = f;
+  return u;
+}
+constexpr zor_check_f chk(zor_try (*f)(zor_actual_arglist *)) {
+  zor_check_f u{};
+  u.list = f;
+  return u;
+}
 constexpr zor_simplify_f simp(std::nullptr_t) { return {}; }
 constexpr zor_simplify_f simp(zor_expr *(*f)(zor_expr *)) {
   zor_simplify_f u{};
@@ -80,6 +111,48 @@ constexpr zor_simplify_f simp(zor_expr *(*f)(zor_expr *, zor_expr *, zor_expr *,
   return u;
 }
 constexpr zor_resolve_f res(std::nullptr_t) { return {}; }
+constexpr zor_resolve_f res(void (*f)(zor_expr *)) {
+  zor_resolve_f u{};
+  u.f0 = f;
+  return u;
+}
+constexpr zor_resolve_f res(void (*f)(zor_expr *, zor_expr *)) {
+  zor_resolve_f u{};
+  u.f1 = f;
+  return u;
+}
+constexpr zor_resolve_f res(void (*f)(zor_expr *, zor_expr *, zor_expr *)) {
+  zor_resolve_f u{};
+  u.f2 = f;
+  return u;
+}
+constexpr zor_resolve_f res(void (*f)(zor_expr *, zor_expr *, zor_expr *, zor_expr *)) {
+  zor_resolve_f u{};
+  u.f3 = f;
+  return u;
+}
+constexpr zor_resolve_f res(
+    void (*f)(zor_expr *, zor_expr *, zor_expr *, zor_expr *, zor_expr *)) {
+  zor_resolve_f u{};
+  u.f4 = f;
+  return u;
+}
+constexpr zor_resolve_f res(
+    void (*f)(zor_expr *, zor_expr *, zor_expr *, zor_expr *, zor_expr *, zor_expr *)) {
+  zor_resolve_f u{};
+  u.f5 = f;
+  return u;
+}
+constexpr zor_resolve_f res(void (*f)(zor_expr *, zor_intrinsic_sym *, zor_expr *)) {
+  zor_resolve_f u{};
+  u.minmax = f;
+  return u;
+}
+constexpr zor_resolve_f res(void (*f)(zor_code *)) {
+  zor_resolve_f u{};
+  u.sub = f;
+  return u;
+}
 
 #define ZOR_FN(n, el, id, t, k, act, c, s, r, f) \
   {OP_FN, #n, el, ZOR_ISYM_##id, BT_##t, K_##k, ACT_##act, chk(c), simp(s), res(r), f, 0},

@@ -316,3 +316,280 @@ zor_expr *zor_simplify_tiny(zor_expr *e);
 // The conversion entries' folder: the constant converted to (type, kind);
 // &zor_bad_expr when the conversion fails.
 zor_expr *zor_convert_constant(zor_expr *e, bt type, int kind);
+
+// ---------------------------------------------------------------------------
+// Resolvers (iresolve.cc)
+// ---------------------------------------------------------------------------
+//
+// Each takes a reference that was matched to its entry and not folded, and
+// then the actual arguments in formal order (an absent optional argument as
+// none).  It sets the reference's type, kind, character length, rank and,
+// where it is known, its shape, names the run-time routine in
+// `value.function.iname` (interned), and converts the arguments that the
+// routine takes at fixed kinds: DIM, the scalar SHIFT of CSHIFT and
+// EOSHIFT, the SHIFT and SIZE of ISHFT and ISHFTC, the I of SCALE and
+// SET_EXPONENT and the N of BESJN and BESYN to the first integer kind, and
+// a scalar MASK of SUM, PRODUCT, MAXVAL and MINVAL to the default logical
+// kind.  ADJUSTL and ADJUSTR leave the routine name alone.
+void zor_resolve_abs(zor_expr *e, zor_expr *a);
+void zor_resolve_achar(zor_expr *e, zor_expr *i);
+void zor_resolve_acos(zor_expr *e, zor_expr *x);
+void zor_resolve_adjustl(zor_expr *e, zor_expr *string);
+void zor_resolve_adjustr(zor_expr *e, zor_expr *string);
+void zor_resolve_aimag(zor_expr *e, zor_expr *z);
+void zor_resolve_aint(zor_expr *e, zor_expr *a, zor_expr *kind);
+void zor_resolve_all(zor_expr *e, zor_expr *mask, zor_expr *dim);
+void zor_resolve_anint(zor_expr *e, zor_expr *a, zor_expr *kind);
+void zor_resolve_any(zor_expr *e, zor_expr *mask, zor_expr *dim);
+void zor_resolve_asin(zor_expr *e, zor_expr *x);
+void zor_resolve_atan(zor_expr *e, zor_expr *x);
+void zor_resolve_atan2(zor_expr *e, zor_expr *y, zor_expr *x);
+void zor_resolve_btest(zor_expr *e, zor_expr *i, zor_expr *pos);
+void zor_resolve_ceiling(zor_expr *e, zor_expr *a, zor_expr *kind);
+void zor_resolve_char(zor_expr *e, zor_expr *i, zor_expr *kind);
+void zor_resolve_cmplx(zor_expr *e, zor_expr *x, zor_expr *y, zor_expr *kind);
+void zor_resolve_conjg(zor_expr *e, zor_expr *z);
+void zor_resolve_cos(zor_expr *e, zor_expr *x);
+void zor_resolve_cosh(zor_expr *e, zor_expr *x);
+void zor_resolve_count(zor_expr *e, zor_expr *mask, zor_expr *dim);
+void zor_resolve_cshift(zor_expr *e, zor_expr *array, zor_expr *shift, zor_expr *dim);
+void zor_resolve_dble(zor_expr *e, zor_expr *a);
+void zor_resolve_dim(zor_expr *e, zor_expr *x, zor_expr *y);
+void zor_resolve_dot_product(zor_expr *e, zor_expr *a, zor_expr *b);
+void zor_resolve_eoshift(zor_expr *e, zor_expr *array, zor_expr *shift, zor_expr *boundary,
+                         zor_expr *dim);
+void zor_resolve_exp(zor_expr *e, zor_expr *x);
+void zor_resolve_exponent(zor_expr *e, zor_expr *x);
+void zor_resolve_floor(zor_expr *e, zor_expr *a, zor_expr *kind);
+void zor_resolve_fraction(zor_expr *e, zor_expr *x);
+void zor_resolve_iand(zor_expr *e, zor_expr *i, zor_expr *j);
+void zor_resolve_ibclr(zor_expr *e, zor_expr *i, zor_expr *pos);
+void zor_resolve_ibits(zor_expr *e, zor_expr *i, zor_expr *pos, zor_expr *len);
+void zor_resolve_ibset(zor_expr *e, zor_expr *i, zor_expr *pos);
+void zor_resolve_ichar(zor_expr *e, zor_expr *c);
+void zor_resolve_idnint(zor_expr *e, zor_expr *a);
+void zor_resolve_ieor(zor_expr *e, zor_expr *i, zor_expr *j);
+void zor_resolve_int(zor_expr *e, zor_expr *a, zor_expr *kind);
+void zor_resolve_ior(zor_expr *e, zor_expr *i, zor_expr *j);
+void zor_resolve_ishft(zor_expr *e, zor_expr *i, zor_expr *shift);
+void zor_resolve_ishftc(zor_expr *e, zor_expr *i, zor_expr *shift, zor_expr *size);
+void zor_resolve_lbound(zor_expr *e, zor_expr *array, zor_expr *dim);
+void zor_resolve_len(zor_expr *e, zor_expr *string);
+void zor_resolve_len_trim(zor_expr *e, zor_expr *string);
+void zor_resolve_log(zor_expr *e, zor_expr *x);
+void zor_resolve_log10(zor_expr *e, zor_expr *x);
+void zor_resolve_logical(zor_expr *e, zor_expr *l, zor_expr *kind);
+void zor_resolve_matmul(zor_expr *e, zor_expr *a, zor_expr *b);
+void zor_resolve_maxloc(zor_expr *e, zor_expr *array, zor_expr *dim, zor_expr *mask);
+void zor_resolve_maxval(zor_expr *e, zor_expr *array, zor_expr *dim, zor_expr *mask);
+void zor_resolve_merge(zor_expr *e, zor_expr *tsource, zor_expr *fsource, zor_expr *mask);
+// MAX, MIN and their specifics: the whole argument list is the reference's.
+void zor_resolve_minmax(zor_expr *e, zor_intrinsic_sym *isym, zor_expr *first);
+void zor_resolve_minloc(zor_expr *e, zor_expr *array, zor_expr *dim, zor_expr *mask);
+void zor_resolve_minval(zor_expr *e, zor_expr *array, zor_expr *dim, zor_expr *mask);
+void zor_resolve_mod(zor_expr *e, zor_expr *a, zor_expr *p);
+void zor_resolve_modulo(zor_expr *e, zor_expr *a, zor_expr *p);
+void zor_resolve_nearest(zor_expr *e, zor_expr *x, zor_expr *s);
+void zor_resolve_nint(zor_expr *e, zor_expr *a, zor_expr *kind);
+void zor_resolve_not(zor_expr *e, zor_expr *i);
+void zor_resolve_pack(zor_expr *e, zor_expr *array, zor_expr *mask, zor_expr *vector);
+void zor_resolve_product(zor_expr *e, zor_expr *array, zor_expr *dim, zor_expr *mask);
+void zor_resolve_real(zor_expr *e, zor_expr *a, zor_expr *kind);
+void zor_resolve_repeat(zor_expr *e, zor_expr *string, zor_expr *ncopies);
+void zor_resolve_reshape(zor_expr *e, zor_expr *source, zor_expr *shape, zor_expr *pad,
+                         zor_expr *order);
+void zor_resolve_rrspacing(zor_expr *e, zor_expr *x);
+void zor_resolve_scale(zor_expr *e, zor_expr *x, zor_expr *i);
+void zor_resolve_scan(zor_expr *e, zor_expr *string, zor_expr *set, zor_expr *back);
+void zor_resolve_set_exponent(zor_expr *e, zor_expr *x, zor_expr *i);
+void zor_resolve_shape(zor_expr *e, zor_expr *source);
+void zor_resolve_sign(zor_expr *e, zor_expr *a, zor_expr *b);
+void zor_resolve_sin(zor_expr *e, zor_expr *x);
+void zor_resolve_sinh(zor_expr *e, zor_expr *x);
+void zor_resolve_size(zor_expr *e, zor_expr *array, zor_expr *dim);
+void zor_resolve_spacing(zor_expr *e, zor_expr *x);
+void zor_resolve_spread(zor_expr *e, zor_expr *source, zor_expr *dim, zor_expr *ncopies);
+void zor_resolve_sqrt(zor_expr *e, zor_expr *x);
+void zor_resolve_sum(zor_expr *e, zor_expr *array, zor_expr *dim, zor_expr *mask);
+void zor_resolve_tan(zor_expr *e, zor_expr *x);
+void zor_resolve_tanh(zor_expr *e, zor_expr *x);
+void zor_resolve_transfer(zor_expr *e, zor_expr *source, zor_expr *mold, zor_expr *size);
+void zor_resolve_transpose(zor_expr *e, zor_expr *matrix);
+void zor_resolve_trim(zor_expr *e, zor_expr *string);
+void zor_resolve_ubound(zor_expr *e, zor_expr *array, zor_expr *dim);
+void zor_resolve_unpack(zor_expr *e, zor_expr *vector, zor_expr *mask, zor_expr *field);
+void zor_resolve_verify(zor_expr *e, zor_expr *string, zor_expr *set, zor_expr *back);
+void zor_resolve_is_iostat_end(zor_expr *e, zor_expr *i);
+void zor_resolve_is_iostat_eor(zor_expr *e, zor_expr *i);
+void zor_resolve_isnan(zor_expr *e, zor_expr *x);
+void zor_resolve_algama(zor_expr *e, zor_expr *x);
+void zor_resolve_besj0(zor_expr *e, zor_expr *x);
+void zor_resolve_besj1(zor_expr *e, zor_expr *x);
+void zor_resolve_besjn(zor_expr *e, zor_expr *n, zor_expr *x);
+void zor_resolve_besy0(zor_expr *e, zor_expr *x);
+void zor_resolve_besy1(zor_expr *e, zor_expr *x);
+void zor_resolve_besyn(zor_expr *e, zor_expr *n, zor_expr *x);
+void zor_resolve_dtime(zor_expr *e, zor_expr *tarray);
+void zor_resolve_etime(zor_expr *e, zor_expr *tarray);
+void zor_resolve_erf(zor_expr *e, zor_expr *x);
+void zor_resolve_erfc(zor_expr *e, zor_expr *x);
+void zor_resolve_gamma(zor_expr *e, zor_expr *x);
+void zor_resolve_secnds(zor_expr *e, zor_expr *t);
+// Subroutine resolvers name the routine in the code node's `sub_name`:
+// CPU_TIME, RANDOM_NUMBER and GETARG by the kind of their first argument,
+// EXIT by the kind of CODE when it is given.
+void zor_resolve_cpu_time(zor_code *c);
+void zor_resolve_random_number(zor_code *c);
+void zor_resolve_getarg(zor_code *c);
+void zor_resolve_exit(zor_code *c);
+
+// ---------------------------------------------------------------------------
+// Argument checks (check.cc)
+// ---------------------------------------------------------------------------
+//
+// Each takes the actual arguments of a reference in formal order (an
+// absent optional argument as none) and returns SUCCESS, or FAILURE after
+// reporting the first rule broken, naming the argument by its keyword in
+// zor_current_intrinsic_arg and the intrinsic by zor_current_intrinsic.
+// Checks that convert an argument (REPEAT's NCOPIES, SCALE's I, the MIN
+// and MAX arguments) do so in place and only on success.
+
+// Numeric functions, inquiries and conversions.
+zor_try zor_check_abs(zor_expr *a);
+zor_try zor_check_achar(zor_expr *i);
+// AINT, ANINT: a REAL A and a real KIND; CEILING, FLOOR, NINT: an integer KIND.
+zor_try zor_check_a_xkind(zor_expr *a, zor_expr *kind);
+zor_try zor_check_a_ikind(zor_expr *a, zor_expr *kind);
+// DIM, MOD, MODULO.
+zor_try zor_check_a_p(zor_expr *a, zor_expr *p);
+zor_try zor_check_atan2(zor_expr *y, zor_expr *x);
+zor_try zor_check_char(zor_expr *i, zor_expr *kind);
+zor_try zor_check_cmplx(zor_expr *x, zor_expr *y, zor_expr *kind);
+zor_try zor_check_dcmplx(zor_expr *x, zor_expr *y);
+zor_try zor_check_dble(zor_expr *a);
+zor_try zor_check_digits(zor_expr *x);
+zor_try zor_check_huge(zor_expr *x);
+zor_try zor_check_radix(zor_expr *x);
+zor_try zor_check_range(zor_expr *x);
+zor_try zor_check_precision(zor_expr *x);
+zor_try zor_check_kind(zor_expr *x);
+// A REAL X: EXPONENT, FRACTION, RRSPACING, SPACING (x); EPSILON,
+// MAXEXPONENT, MINEXPONENT, TINY (x_ni).
+zor_try zor_check_x(zor_expr *x);
+zor_try zor_check_x_ni(zor_expr *x);
+zor_try zor_check_int(zor_expr *a, zor_expr *kind);
+zor_try zor_check_real(zor_expr *a, zor_expr *kind);
+zor_try zor_check_logical(zor_expr *l, zor_expr *kind);
+zor_try zor_check_idnint(zor_expr *a);
+zor_try zor_check_nearest(zor_expr *x, zor_expr *s);
+// SCALE converts I to INTEGER(4).
+zor_try zor_check_scale(zor_expr *x, zor_expr *i);
+zor_try zor_check_set_exponent(zor_expr *x, zor_expr *i);
+zor_try zor_check_selected_int_kind(zor_expr *r);
+zor_try zor_check_selected_real_kind(zor_expr *p, zor_expr *r);
+zor_try zor_check_sign(zor_expr *a, zor_expr *b);
+zor_try zor_check_isnan(zor_expr *x);
+// BESJN, BESYN (default real X); DBESJN, DBESYN (double X).
+zor_try zor_check_besn(zor_expr *n, zor_expr *x);
+zor_try zor_check_besn2(zor_expr *n, zor_expr *x);
+// IS_IOSTAT_END, IS_IOSTAT_EOR.
+zor_try zor_check_iostat(zor_expr *i);
+zor_try zor_check_secnds(zor_expr *t);
+zor_try zor_check_etime(zor_expr *tarray);
+// SIZEOF and LOC accept anything.
+zor_try zor_check_sizeof(zor_expr *);
+zor_try zor_check_loc(zor_expr *);
+
+// Bit functions.  zor_check_i: BIT_SIZE, NOT.
+zor_try zor_check_i(zor_expr *i);
+zor_try zor_check_btest(zor_expr *i, zor_expr *pos);
+zor_try zor_check_ibclr(zor_expr *i, zor_expr *pos);
+zor_try zor_check_ibset(zor_expr *i, zor_expr *pos);
+zor_try zor_check_ishft(zor_expr *i, zor_expr *shift);
+zor_try zor_check_ibits(zor_expr *i, zor_expr *pos, zor_expr *len);
+zor_try zor_check_ishftc(zor_expr *i, zor_expr *shift, zor_expr *size);
+zor_try zor_check_iand(zor_expr *i, zor_expr *j);
+zor_try zor_check_ieor(zor_expr *i, zor_expr *j);
+zor_try zor_check_ior(zor_expr *i, zor_expr *j);
+
+// Character functions.  REPEAT converts NCOPIES to the first integer kind.
+zor_try zor_check_index(zor_expr *string, zor_expr *substring, zor_expr *back);
+zor_try zor_check_scan(zor_expr *string, zor_expr *set, zor_expr *back);
+zor_try zor_check_verify(zor_expr *string, zor_expr *set, zor_expr *back);
+zor_try zor_check_repeat(zor_expr *string, zor_expr *ncopies);
+zor_try zor_check_trim(zor_expr *string);
+
+// Inquiries about variables and pointers.
+zor_try zor_check_allocated(zor_expr *array);
+zor_try zor_check_associated(zor_expr *pointer, zor_expr *target);
+zor_try zor_check_null(zor_expr *mold);
+zor_try zor_check_present(zor_expr *a);
+zor_try zor_check_transfer(zor_expr *source, zor_expr *mold, zor_expr *size);
+
+// Array inquiries and reductions.  zor_check_all_any: ALL, ANY;
+// zor_check_minval_maxval: MAXVAL, MINVAL.
+zor_try zor_check_lbound(zor_expr *array, zor_expr *dim);
+zor_try zor_check_ubound(zor_expr *array, zor_expr *dim);
+zor_try zor_check_size(zor_expr *array, zor_expr *dim);
+zor_try zor_check_shape(zor_expr *source);
+zor_try zor_check_all_any(zor_expr *mask, zor_expr *dim);
+zor_try zor_check_count(zor_expr *mask, zor_expr *dim);
+zor_try zor_check_sum(zor_expr *array, zor_expr *dim, zor_expr *mask);
+zor_try zor_check_product(zor_expr *array, zor_expr *dim, zor_expr *mask);
+zor_try zor_check_minval_maxval(zor_expr *array, zor_expr *dim, zor_expr *mask);
+// MAXLOC, MINLOC on the sorted list (array, dim, mask): a positional
+// LOGICAL second argument with no MASK becomes the MASK; on success a
+// fourth argument is appended, holding the MASK when it is scalar.
+zor_try zor_check_minloc_maxloc(zor_actual_arglist *list);
+
+// MIN and MAX on the unsorted list: at least two INTEGER or REAL arguments
+// converted to their common type and kind, or CHARACTER ones.  The
+// specific forms require every argument of exactly default INTEGER (MAX0,
+// AMAX0, MIN0, AMIN0), default REAL (AMAX1, MAX1, AMIN1, MIN1) or double
+// precision (DMAX1, DMIN1).
+zor_try zor_check_min_max(zor_actual_arglist *list);
+zor_try zor_check_min_max_integer(zor_actual_arglist *list);
+zor_try zor_check_min_max_real(zor_actual_arglist *list);
+zor_try zor_check_min_max_double(zor_actual_arglist *list);
+
+// Array construction and manipulation.
+zor_try zor_check_cshift(zor_expr *array, zor_expr *shift, zor_expr *dim);
+zor_try zor_check_eoshift(zor_expr *array, zor_expr *shift, zor_expr *boundary, zor_expr *dim);
+zor_try zor_check_dot_product(zor_expr *vector_a, zor_expr *vector_b);
+zor_try zor_check_matmul(zor_expr *matrix_a, zor_expr *matrix_b);
+zor_try zor_check_merge(zor_expr *tsource, zor_expr *fsource, zor_expr *mask);
+zor_try zor_check_pack(zor_expr *array, zor_expr *mask, zor_expr *vector);
+zor_try zor_check_reshape(zor_expr *source, zor_expr *shape, zor_expr *pad, zor_expr *order);
+zor_try zor_check_spread(zor_expr *source, zor_expr *dim, zor_expr *ncopies);
+zor_try zor_check_transpose(zor_expr *matrix);
+zor_try zor_check_unpack(zor_expr *vector, zor_expr *mask, zor_expr *field);
+
+// Intrinsic subroutines (SIGNAL also as a function).
+zor_try zor_check_signal(zor_expr *signal, zor_expr *handler, zor_expr *third);
+zor_try zor_check_getarg(zor_expr *n, zor_expr *arg);
+zor_try zor_check_exit(zor_expr *code);
+zor_try zor_check_cpu_time(zor_expr *time);
+zor_try zor_check_date_and_time(zor_expr *date, zor_expr *time, zor_expr *zone,
+                                zor_expr *values);
+zor_try zor_check_mvbits(zor_expr *from, zor_expr *frompos, zor_expr *len, zor_expr *to,
+                         zor_expr *topos);
+zor_try zor_check_random_number(zor_expr *harvest);
+zor_try zor_check_random_seed(zor_expr *size, zor_expr *put, zor_expr *get);
+zor_try zor_check_system_clock(zor_expr *count, zor_expr *count_rate, zor_expr *count_max);
+zor_try zor_check_move_alloc(zor_expr *from, zor_expr *to);
+
+// Procedures of the intrinsic modules.  zor_check_ieee_support: the
+// IEEE_SUPPORT_* inquiries with an optional X.
+zor_try zor_check_c_loc(zor_expr *x);
+zor_try zor_check_c_funloc(zor_expr *x);
+zor_try zor_check_c_associated(zor_expr *c_ptr1, zor_expr *c_ptr2);
+zor_try zor_check_c_f_pointer(zor_expr *cptr, zor_expr *fptr, zor_expr *shape);
+zor_try zor_check_c_f_procpointer(zor_expr *cptr, zor_expr *fptr);
+zor_try zor_check_ieee_class(zor_expr *x);
+zor_try zor_check_ieee_is_nan(zor_expr *x);
+zor_try zor_check_ieee_is_finite(zor_expr *x);
+zor_try zor_check_ieee_is_negative(zor_expr *x);
+zor_try zor_check_ieee_is_normal(zor_expr *x);
+zor_try zor_check_ieee_support(zor_expr *x);
+zor_try zor_check_ieee_support_rounding(zor_expr *round, zor_expr *x);
+zor_try zor_check_ieee_value(zor_expr *x, zor_expr *cls);

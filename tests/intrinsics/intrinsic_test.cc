@@ -128,16 +128,16 @@ class ChoiceTest : public IntrinsicTest {
 };
 
 TEST_F(ChoiceTest, TheFirstFittingSpecificIsChosen) {
-  EXPECT_EQ(chosen("abs(n)", {ts(BT_INTEGER, 4)}), "iabs _zor_iabs");
-  EXPECT_EQ(chosen("abs(x)", {ts(BT_REAL, 4)}), "abs _zor_abs");
-  EXPECT_EQ(chosen("abs(x)", {ts(BT_REAL, 8)}), "dabs _zor_dabs");
-  EXPECT_EQ(chosen("abs(z)", {ts(BT_COMPLEX, 4)}), "cabs _zor_cabs");
+  EXPECT_EQ(chosen("abs(n)", {ts(BT_INTEGER, 4)}), "iabs _zor_abs_i4");
+  EXPECT_EQ(chosen("abs(x)", {ts(BT_REAL, 4)}), "abs _zor_abs_r4");
+  EXPECT_EQ(chosen("abs(x)", {ts(BT_REAL, 8)}), "dabs _zor_abs_r8");
+  EXPECT_EQ(chosen("abs(z)", {ts(BT_COMPLEX, 4)}), "cabs _zor_abs_z4");
   EXPECT_EQ(chosen("abs(x)", {ts(BT_REAL, 10)}), "<hidden 10>");
-  EXPECT_EQ(chosen("mod(a, p)", {ts(BT_REAL, 8), ts(BT_REAL, 8)}), "dmod _zor_dmod");
+  EXPECT_EQ(chosen("mod(a, p)", {ts(BT_REAL, 8), ts(BT_REAL, 8)}), "dmod _zor_mod_r8");
   EXPECT_EQ(chosen("max(a, b, c)", {ts(BT_REAL, 8), ts(BT_REAL, 8), ts(BT_REAL, 8)}),
-            "dmax1 _zor_dmax1");
+            "dmax1 dmax1");
   EXPECT_EQ(chosen("int(x)", {ts(BT_REAL, 8)}), "idint _zor_idint");
-  EXPECT_EQ(chosen("int(x, 8)", {ts(BT_REAL, 8)}), "int _zor_int");
+  EXPECT_EQ(chosen("int(x, 8)", {ts(BT_REAL, 8)}), "int _zor_int_8_r8");
 }
 
 TEST_F(ChoiceTest, ResultTypeOfTheChosenEntry) {
