@@ -41,7 +41,7 @@ constexpr int MAX_DEPTH = 10000;       // nesting of records read
 // The USE statement's state
 // ---------------------------------------------------------------------------
 
-static zor_use_rename *rename_list;
+zor_use_rename *rename_list;
 static int only_flag;
 static zor_module_nature module_nature;
 static char module_name[ZOR_MAX_SYMBOL_LEN + 1];
@@ -60,8 +60,6 @@ void zor_module_init_2() {}
 void zor_module_done_2() { free_rename_list(); }
 
 bool zor_use_only() { return only_flag != 0; }
-
-__attribute__((weak)) int zor_use_internal(const char *) { return 1; }
 
 // The local names that the rename rules give to the module entity `name`
 // of kind `kind` (-1 a name, INTRINSIC_USER a defined operator), each with
@@ -102,7 +100,7 @@ const char *zor_find_use_name(const char *name, const zor_locus **where) {
   return l.name;
 }
 
-static const char *unique_name() { return zor_get_fstring("@%d", unique_counter++); }
+const char *unique_name() { return zor_get_fstring("@%d", unique_counter++); }
 static bool is_unique_name(const char *name) { return name[0] == '@'; }
 
 // ---------------------------------------------------------------------------

@@ -134,7 +134,58 @@ const char *zor_find_use_name(const char *name, const zor_locus **where);
 // Whether the current USE statement has ONLY.
 bool zor_use_only();
 
-// The intrinsic modules: 0 when `name` is one and its entities were
-// entered into the current scope, else 1.  A weak stand-in answering 1 is
-// linked until the intrinsic modules exist.
+// ---------------------------------------------------------------------------
+// Shared with the intrinsic modules (module.cc, intrinsic_module.cc)
+// ---------------------------------------------------------------------------
+
+// The rename and ONLY items of the current USE statement, in source order.
+extern zor_use_rename *rename_list;
+
+// A fresh unique name "@%d" (one counter for the run) for a node that makes
+// a symbol reachable without a visible name.
+const char *unique_name();
+
+// ---------------------------------------------------------------------------
+// Intrinsic modules (intrinsic_module.cc)
+// ---------------------------------------------------------------------------
+
+// The module name that marks every entity of an intrinsic module.
+inline constexpr const char ZOR_INTRINSIC_MODULE[] = "(intrinsic-module)";
+
+// Enters the entities of intrinsic module `name` ("iso_fortran_env",
+// "iso_c_binding", "ieee_exceptions", "ieee_arithmetic", "ieee_features",
+// "zor"; compared exactly) into the current scope under the local names
+// that the current USE statement's rename and ONLY lists give, and reports
+// "Symbol '%s' referenced at %L not found in module '%s'" (or the operator
+// forms) for every item that named nothing of the module.  Returns 0 then;
+// returns 1, entering and reporting nothing, for any other name.
 int zor_use_internal(const char *name);
+
+// Whether `ts` is a derived type whose symbol carries internal type `itype`.
+bool zor_internal_derived(const zor_typespec *ts, internal_type itype);
+
+// The entity makers.  Each enters the module entity `name` once for every
+// local name that zor_find_use_name yields.  A local name new to the scope
+// gets a USE-associated symbol of module ZOR_INTRINSIC_MODULE declared at
+// the naming ONLY or rename item (or the current position).  A local name
+// that already exists stays as it is when its symbol is the same entity of
+// an intrinsic module; otherwise the name becomes ambiguous.
+
+// A named constant: flavor FL_PARAMETER, `set`, the type of `value` and a
+// copy of it.  Frees `value`.
+void zor_module_parameter(const char *name, zor_expr *value);
+
+// A procedure: flavor FL_PROCEDURE, PROC_MODULE, IFSRC_DECL and code
+// `iproc`.  IPROC_C_F_POINTER and IPROC_C_F_PROCPOINTER are subroutines;
+// the rest are functions that are their own result: IPROC_C_LOC of the
+// scope's C_PTR type, IPROC_C_FUNLOC of its C_FUNPTR type, IPROC_C_ASSOCIATED
+// default LOGICAL, the IEEE procedures untyped.  IPROC_NONE is an internal
+// error.
+void zor_module_proc(const char *name, internal_proc iproc);
+
+// A derived type: flavor FL_DERIVED, private components, code `itype`,
+// recorded in the scope's `itypes` entry when that is empty.  When no
+// local name got a new symbol, a symbol is still made under a unique name
+// and marked `used`, so that the module's constants and procedures have
+// their type.
+void zor_module_type(const char *name, internal_type itype);
