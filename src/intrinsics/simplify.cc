@@ -245,6 +245,8 @@ zor_expr *zor_simplify_selected_int_kind(zor_expr *e) {
 }
 
 zor_expr *zor_simplify_selected_real_kind(zor_expr *p, zor_expr *r) {
+  // At least one of the two must be given; the argument check says so.
+  if (p == nullptr && r == nullptr) return nullptr;
   if ((p != nullptr && !constant_of(p, BT_INTEGER)) || (r != nullptr && !constant_of(r, BT_INTEGER)))
     return nullptr;
   auto at_most = [](zor_expr *limit, int value) {

@@ -61,6 +61,9 @@ TEST_F(IntrinsicTest, InquiryFunctions) {
       {"bit_size(0_2)", "16_4"},
   };
   for (const fold_case &c : cases) EXPECT_EQ(folded(c.call), c.value) << c.call;
+  // Neither P nor R: nothing to fold (the argument check reports it).
+  EXPECT_NE(folded("selected_real_kind()").find('<'), std::string::npos);
+  pending();
 }
 
 TEST_F(IntrinsicTest, TypeConversions) {
