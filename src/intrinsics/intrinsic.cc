@@ -388,15 +388,25 @@ static void run_rows(const table_row *rows, size_t n) {
           last_sym()->len = cl;
         }
         break;
-      case OP_HIDDEN2:
+      case OP_HIDDEN2: {
+        // The hidden specifics resolve like their generic, the first entry
+        // of their intrinsic.
+        table_row hidden = r;
+        for (size_t j = 0; j < i; j++)
+          if (rows[j].op == OP_FN && rows[j].id == r.id) {
+            hidden.resolve = rows[j].resolve;
+            break;
+          }
         for (int kind : {zor_extended_kind(), zor_quad_kind()}) {
-          add_sym("", r.elemental, r.id, r.type, kind, ACT_NOACT, r, parse_formals(r.formals, kind));
+          add_sym("", r.elemental, r.id, r.type, kind, ACT_NOACT, hidden,
+                  parse_formals(r.formals, kind));
           if (sizing == SZ_NOTHING) {
             last_sym()->hidden = 1;
             last_sym()->name = "";
           }
         }
         break;
+      }
     }
   }
 }

@@ -248,8 +248,7 @@ zor_expr *zor_simplify_minexponent(zor_expr *e);
 zor_expr *zor_simplify_mod(zor_expr *a, zor_expr *p);
 zor_expr *zor_simplify_modulo(zor_expr *a, zor_expr *p);
 
-// Folders still to be filled in, grouped by their files; until then a weak
-// stand-in (simplify_pending.cc) answers "not foldable".
+// The other folders, grouped by their files.
 // Numeric folders (simplify.cc)
 zor_expr *zor_simplify_aimag(zor_expr *a);
 zor_expr *zor_simplify_aint(zor_expr *a, zor_expr *b);

@@ -188,6 +188,10 @@ TEST_F(ResolveTest, ResultTypesAndRoutineNames) {
       {"erfc(x)", {"r8"}, "r8 0 _zor_erfc_r8"},
       // Results named by the kind only.
       {"aimag(z)", {"z8"}, "r8 0 _zor_aimag_8"},
+      // The hidden extended-kind specifics resolve like their generic.
+      {"acos(x)", {"r10"}, "r10 0 _zor_acos_r10"},
+      {"atan2(y, x)", {"r10", "r10"}, "r10 0 _zor_atan2_r10"},
+      {"aimag(z)", {"z10"}, "r10 0 _zor_aimag_10"},
       {"conjg(z)", {"z8"}, "z8 0 _zor_conjg_8"},
       {"fraction(x)", {"r8"}, "r8 0 _zor_fraction_8"},
       {"rrspacing(x)", {"r4[3]"}, "r4 1 (3) _zor_rrspacing_4"},
