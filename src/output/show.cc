@@ -171,8 +171,16 @@ static void show_string(const char *s, int length) {
   char quote = apostrophe && !quotation ? '"' : '\'';
   zor_status_char(quote);
   for (int i = 0; i < length; i++) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    // A control character (a NUL, or an escape sequence a source could use
+    // to drive the terminal) is written as "\x" and two hex digits, as in
+    // the program dump.
+    if (c < 32 || c == 127) {
+      zor_status("\\x%02x", c);
+      continue;
+    }
     if (s[i] == '\\' || s[i] == quote) zor_status_char(s[i]);
-    zor_status_char(static_cast<unsigned char>(s[i]));
+    zor_status_char(c);
   }
   zor_status_char(quote);
 }

@@ -71,6 +71,8 @@ TEST_F(ShowTest, ConstantsInTheirTextForms) {
       {character("a'b\"c"), "const('a''b\"c')"},
       {character("a\\b"), "const('a\\\\b')"},
       {character(""), "const('')"},
+      // Control characters never reach the terminal as they are.
+      {character(std::string("a\0b\tc\x1b[2J\x7f", 10)), "const('a\\x00b\\x09c\\x1b[2J\\x7f')"},
   };
   for (const auto &c : cases) EXPECT_EQ(expr_text(c.e), c.text);
 }
