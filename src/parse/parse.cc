@@ -386,6 +386,8 @@ static zor_statement decode_statement() {
   deferred_function_type();
 
   const zor_locus start = zor_current_locus;
+  int errors_before;
+  zor_get_errors(nullptr, &errors_before);
   auto undo = [&] {
     zor_undo_symbols();
     zor_current_locus = start;
@@ -445,7 +447,12 @@ static zor_statement decode_statement() {
     reject();
   }
 
-  if (!zor_error_check()) zor_error_now("Unclassifiable statement at %C");
+  // An error that a matcher reported at once (an overflowing folded value,
+  // say) already told what is wrong with the statement.
+  int errors_after;
+  zor_get_errors(nullptr, &errors_after);
+  if (!zor_error_check() && errors_after == errors_before)
+    zor_error_now("Unclassifiable statement at %C");
   zor_reject_statement();
   zor_error_recovery();
   return ST_NONE;
