@@ -90,6 +90,15 @@ static constexpr module_entity iso_fortran_env[] = {
     kind_of("numeric_storage_size", VALUE_NUMERIC_STORAGE),
     integer("output_unit", 6),
     integer("stat_stopped_image", 217),
+    // The named kinds of Fortran 2008, which most programs that use this
+    // module ask for; a kind of that size that zor lacks is -1 (REAL(16)).
+    integer("int8", 1),
+    integer("int16", 2),
+    integer("int32", 4),
+    integer("int64", 8),
+    integer("real32", 4),
+    integer("real64", 8),
+    integer("real128", -1),
 };
 
 static constexpr module_entity iso_c_binding[] = {

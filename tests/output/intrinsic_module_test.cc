@@ -139,6 +139,13 @@ const constant_case constants[] = {
     {"use iso_fortran_env", "numeric_storage_size", BT_INTEGER, 32},
     {"use iso_fortran_env", "output_unit", BT_INTEGER, 6},
     {"use iso_fortran_env", "stat_stopped_image", BT_INTEGER, 217},
+    {"use iso_fortran_env", "int8", BT_INTEGER, 1},
+    {"use iso_fortran_env", "int16", BT_INTEGER, 2},
+    {"use iso_fortran_env", "int32", BT_INTEGER, 4},
+    {"use iso_fortran_env", "int64", BT_INTEGER, 8},
+    {"use iso_fortran_env", "real32", BT_INTEGER, 4},
+    {"use iso_fortran_env", "real64", BT_INTEGER, 8},
+    {"use iso_fortran_env", "real128", BT_INTEGER, -1},
     {"use iso_fortran_env, only: u => output_unit", "u", BT_INTEGER, 6},
     {"use iso_c_binding", "c_int", BT_INTEGER, 4},
     {"use iso_c_binding", "c_short", BT_INTEGER, 2},
@@ -316,7 +323,7 @@ struct visible_case {
 };
 
 const visible_case visible[] = {
-    {{"use iso_fortran_env"}, 9, {"output_unit", "iostat_end"}, {}},
+    {{"use iso_fortran_env"}, 16, {"output_unit", "iostat_end", "real64"}, {}},
     {{"use iso_c_binding"}, 45, {"c_int", "c_ptr", "c_funptr", "c_f_procpointer"}, {}},
     {{"use ieee_exceptions"}, 15, {"ieee_flag_type", "ieee_status_type"}, {"ieee_class"}},
     {{"use ieee_arithmetic"}, 59, {"ieee_class", "ieee_overflow", "ieee_get_status"}, {}},
