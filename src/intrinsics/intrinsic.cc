@@ -910,6 +910,9 @@ static expand_result expand_elemental(zor_intrinsic_sym *sym, zor_expr *e) {
   }
 
   zor_expr *result = zor_start_constructor(nullptr, &e->where);
+  // Elements are appended at a kept tail: walking the list for each one
+  // would make a long constant array quadratic.
+  zor_constructor **result_tail = &result->value.constructor.c;
   for (long i = 0; i < count; i++) {
     zor_expr *call = zor_get_expr();
     call->type = EXPR_FUNCTION;
@@ -942,7 +945,11 @@ static expand_result expand_elemental(zor_intrinsic_sym *sym, zor_expr *e) {
       zor_free_expr(result);
       return EXPAND_FAILED;
     }
-    zor_append_constructor(result, call);
+    auto *element = static_cast<zor_constructor *>(zor_getmem(sizeof(zor_constructor)));
+    element->expr = call;
+    element->where = call->where;
+    *result_tail = element;
+    result_tail = &element->next;
   }
   if (sym->ts.type != BT_UNKNOWN)
     result->ts = sym->ts;
