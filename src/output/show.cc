@@ -361,9 +361,16 @@ void zor_show_expr(zor_expr *e) {
       break;
     case EXPR_OP: {
       int op = e->value.op.operator_;
-      if (op < INTRINSIC_UPLUS || op > INTRINSIC_PAREN)
+      if (op == INTRINSIC_USER) {
+        // A defined operator that no resolution has turned into a call of
+        // its function yet: shown by its name.
+        const zor_user_op *u = e->value.op.uop;
+        zor_status("op('.%s.', op1=", u != nullptr ? nonnull(u->name) : "");
+      } else if (op < INTRINSIC_UPLUS || op > INTRINSIC_PAREN) {
         zor_internal_error("zor_show_expr(): Bad intrinsic in expression!");
-      zor_status("op(%s, op1=", operators[op]);
+      } else {
+        zor_status("op(%s, op1=", operators[op]);
+      }
       zor_show_expr(e->value.op.op1);
       if (e->value.op.op2 != nullptr) {
         zor_status(", op2=");

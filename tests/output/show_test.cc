@@ -110,6 +110,12 @@ TEST_F(ShowTest, ExpressionsOfEveryKind) {
   call->value.function.actual->pointer = 1;
   call->value.function.actual->type = ARG_ARRAY;
 
+  // A defined operator not yet turned into a call of its function.
+  auto *cat = make<zor_user_op>();
+  cat->name = zor_get_string("cat");
+  zor_expr *user = op(INTRINSIC_USER, var(a), var(a));
+  user->value.op.uop = cat;
+
   zor_expr *intrinsic = expr(EXPR_FUNCTION, BT_REAL, 4);
   intrinsic->symbol = f;
   intrinsic->value.function.isym = make<zor_intrinsic_sym>();
@@ -157,6 +163,7 @@ TEST_F(ShowTest, ExpressionsOfEveryKind) {
       {op(INTRINSIC_PAREN, var(a)), "op((), op1=var('p:a'))"},
       {op(INTRINSIC_NE, var(i), integer(0)), "op('<>', op1=var('p:i'), op2=const('0'))"},
       {op(INTRINSIC_NOT, logical(1)), "op('NOT', op1=const('.true.'))"},
+      {user, "op('.cat.', op1=var('p:a'), op2=var('p:a'))"},
       {call, "func('m:f', arg=[arg(var('p:a'), pointer=1, name='x', array=1), arg(None)])"},
       {intrinsic, "func('_zor_abs_r4', arg=[arg(var('p:a'), desc=1 )])"},
       {scons, "scons('point', cons=const('1'), const('2.E+0'))"},
