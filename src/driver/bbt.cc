@@ -9,6 +9,7 @@
 // The string store is one such tree whose nodes carry the string bytes
 // behind the header; a name is interned once and lives for the whole run,
 // so equal names are equal pointers.
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -122,6 +123,7 @@ static int compare_strings(void *a, void *b) {
 // that still interns a name.
 static std::vector<const char *> *string_index;
 static size_t string_count;
+static size_t unindexed_count;  // strings only in the tree (see MAX_PROBES)
 
 static size_t hash_text(const char *text, size_t length) {
   size_t h = 14695981039346656037ull;  // FNV-1a
@@ -132,14 +134,32 @@ static size_t hash_text(const char *text, size_t length) {
   return h;
 }
 
-// The slot holding `text`, or the empty slot where it belongs.
+// Probes of the index before a lookup falls back to the tree: names made to
+// collide in the hash cannot make interning quadratic.
+static constexpr size_t MAX_PROBES = 64;
+
+// The slot holding `text`, or the empty slot where it belongs; SIZE_MAX
+// when neither is found within MAX_PROBES.
 static size_t index_slot(const char *text, size_t length) {
   std::vector<const char *> &index = *string_index;
   size_t mask = index.size() - 1;
   size_t i = hash_text(text, length) & mask;
-  while (index[i] != nullptr && strcmp(index[i], text) != 0)
+  for (size_t probes = 0; index[i] != nullptr && strcmp(index[i], text) != 0; probes++) {
+    if (probes == MAX_PROBES) return SIZE_MAX;
     i = (i + 1) & mask;
+  }
   return i;
+}
+
+// The string's node in the tree, or none.
+static string_node *tree_lookup(const char *text) {
+  string_node *p = string_root;
+  while (p != nullptr) {
+    int c = strcmp(text, p->text);
+    if (c == 0) return p;
+    p = reinterpret_cast<string_node *>(c < 0 ? p->header.left : p->header.right);
+  }
+  return nullptr;
 }
 
 static void grow_index() {
@@ -147,8 +167,14 @@ static void grow_index() {
   std::vector<const char *> old;
   old.swap(*string_index);
   string_index->assign(old.empty() ? 1024 : old.size() * 2, nullptr);
-  for (const char *s : old)
-    if (s != nullptr) (*string_index)[index_slot(s, strlen(s))] = s;
+  for (const char *s : old) {
+    if (s == nullptr) continue;
+    size_t slot = index_slot(s, strlen(s));
+    if (slot != SIZE_MAX)
+      (*string_index)[slot] = s;
+    else
+      unindexed_count++;
+  }
 }
 
 const char *zor_get_string(const char *text) {
@@ -156,13 +182,21 @@ const char *zor_get_string(const char *text) {
     grow_index();
   size_t length = strlen(text);
   size_t slot = index_slot(text, length);
-  if ((*string_index)[slot] != nullptr) return (*string_index)[slot];
+  if (slot != SIZE_MAX && (*string_index)[slot] != nullptr) return (*string_index)[slot];
+  // After a long run of collisions some strings are only in the tree, which
+  // then decides.
+  if (slot == SIZE_MAX || unindexed_count > 0) {
+    if (string_node *found = tree_lookup(text)) return found->text;
+  }
 
   auto *node = static_cast<string_node *>(
       zor_getmem(sizeof(string_node) + length + 1));
   memcpy(node->text, text, length + 1);
   zor_insert_bbt(&string_root, node, compare_strings);
-  (*string_index)[slot] = node->text;
+  if (slot != SIZE_MAX)
+    (*string_index)[slot] = node->text;
+  else
+    unindexed_count++;
   string_count++;
   return node->text;
 }
@@ -195,5 +229,6 @@ void free_strings() {
   string_root = nullptr;
   delete string_index;
   string_index = nullptr;
+  unindexed_count = 0;
   string_count = 0;
 }

@@ -1,6 +1,8 @@
 // Treaps and the interned string store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -200,6 +202,38 @@ TEST(StringStore, FormattedTextsOfAnyLength) {
   const char *p = zor_get_fstring("__%s_%d", long_name.c_str(), 7);
   EXPECT_EQ(std::string(p), "__" + long_name + "_7");
   EXPECT_EQ(zor_get_fstring("%s", ""), zor_get_string(""));
+}
+
+// Many names that fall into one slot of the store's hash index (found by
+// search with the 64-bit FNV-1a hash it uses, over the index's first size of
+// 1024 slots), and many more after them: each name still gives one pointer,
+// distinct names distinct pointers, and interning stays fast.
+TEST(StringStore, CollidingNamesStayDistinctAndUnique) {
+  free_strings();
+  auto fnv = [](const std::string &t) {
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : t) {
+      h ^= c;
+      h *= 1099511628211ull;
+    }
+    return h;
+  };
+  std::vector<std::string> names;
+  for (long i = 0; names.size() < 300; i++) {
+    std::string t = "c" + std::to_string(i);
+    if ((fnv(t) & 1023) == 77) names.push_back(t);
+  }
+  for (int i = 0; i < 20000; i++) names.push_back("n" + std::to_string(i));
+  std::vector<const char *> first;
+  for (const std::string &t : names) first.push_back(zor_get_string(t.c_str()));
+  std::vector<const char *> sorted = first;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  for (size_t i = 0; i < names.size(); i++) {
+    std::string copy = names[i];
+    ASSERT_EQ(zor_get_string(copy.c_str()), first[i]) << names[i];
+    ASSERT_STREQ(first[i], names[i].c_str());
+  }
 }
 
 TEST(StringStore, FreeingTwiceIsSafe) {
