@@ -310,6 +310,29 @@ void zor_module_parameter(const char *name, zor_expr *value) {
   zor_free_expr(value);
 }
 
+// The module procedures that the language defines as subroutines: C's two
+// pointer converters and the IEEE procedures that get or set a flag, a
+// mode or the status.  Made functions, a CALL of them would conflict.
+static bool module_subroutine(internal_proc iproc) {
+  switch (iproc) {
+    case IPROC_C_F_POINTER:
+    case IPROC_C_F_PROCPOINTER:
+    case IPROC_IEEE_GET_FLAG:
+    case IPROC_IEEE_GET_HALTING_MODE:
+    case IPROC_IEEE_SET_FLAG:
+    case IPROC_IEEE_SET_HALTING_MODE:
+    case IPROC_IEEE_GET_STATUS:
+    case IPROC_IEEE_SET_STATUS:
+    case IPROC_IEEE_GET_ROUNDING_MODE:
+    case IPROC_IEEE_GET_UNDERFLOW_MODE:
+    case IPROC_IEEE_SET_ROUNDING_MODE:
+    case IPROC_IEEE_SET_UNDERFLOW_MODE:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void zor_module_proc(const char *name, internal_proc iproc) {
   if (iproc == IPROC_NONE) zor_internal_error("zor_intrinsic_proc(): got IPROC_NONE");
   zor_namespace *ns = zor_current_ns;
@@ -320,7 +343,7 @@ void zor_module_proc(const char *name, internal_proc iproc) {
         sym->attr.proc = PROC_MODULE;
         sym->attr.if_source = IFSRC_DECL;
         sym->attr.iproc = iproc;
-        if (iproc == IPROC_C_F_POINTER || iproc == IPROC_C_F_PROCPOINTER) {
+        if (module_subroutine(iproc)) {
           sym->attr.subroutine = 1;
           return;
         }

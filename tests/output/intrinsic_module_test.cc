@@ -277,8 +277,16 @@ const proc_case procs[] = {
     {"use iso_c_binding", "c_f_procpointer", IPROC_C_F_PROCPOINTER, true, BT_UNKNOWN,
      ITYPE_NONE},
     {"use iso_c_binding, only: c_loc", "c_loc", IPROC_C_LOC, false, BT_DERIVED, ITYPE_C_PTR},
-    {"use ieee_exceptions", "ieee_set_status", IPROC_IEEE_SET_STATUS, false, BT_UNKNOWN,
+    // The IEEE procedures that get or set a flag, a mode or the status are
+    // subroutines, so that they can be CALLed.
+    {"use ieee_exceptions", "ieee_set_status", IPROC_IEEE_SET_STATUS, true, BT_UNKNOWN,
      ITYPE_NONE},
+    {"use ieee_exceptions", "ieee_get_flag", IPROC_IEEE_GET_FLAG, true, BT_UNKNOWN, ITYPE_NONE},
+    {"use ieee_arithmetic", "ieee_set_rounding_mode", IPROC_IEEE_SET_ROUNDING_MODE, true,
+     BT_UNKNOWN, ITYPE_NONE},
+    {"use ieee_arithmetic", "ieee_get_underflow_mode", IPROC_IEEE_GET_UNDERFLOW_MODE, true,
+     BT_UNKNOWN, ITYPE_NONE},
+    {"use ieee_arithmetic", "ieee_value", IPROC_IEEE_VALUE, false, BT_UNKNOWN, ITYPE_NONE},
     {"use ieee_arithmetic", "ieee_support_flag", IPROC_IEEE_SUPPORT_FLAG, false, BT_UNKNOWN,
      ITYPE_NONE},
     {"use ieee_arithmetic", "ieee_support_datatype", IPROC_IEEE_SUPPORT_DATATYPE, false,
