@@ -46,7 +46,7 @@ static void elemental_rank(zor_expr *e, std::initializer_list<zor_expr *> args) 
   e->shape = widest != nullptr ? widest->shape : nullptr;
 }
 
-// The reference takes the full type specification, rank and shape of `x`.
+// The reference takes the whole type (kind and length too), rank and shape of `x`.
 static void same_as(zor_expr *e, zor_expr *x) {
   e->ts = x->ts;
   e->rank = x->rank < 0 ? 0 : x->rank;

@@ -1,11 +1,11 @@
 // Folding of the array inquiry and construction functions: LBOUND, UBOUND,
-// SIZE and SHAPE read the declared specification or the known shape of
+// SIZE and SHAPE read the declared bounds or the known shape of
 // their argument; RESHAPE and TRANSPOSE rearrange the elements of constant
 // arrays into new constructors; NULL gives a null pointer value of its
 // MOLD's type and rank.
 //
 // Bounds follow the reference chain of a variable to the last whole-array
-// or section reference and the specification it applies to.  Constructors
+// or section reference and the declared bounds it applies to.  Constructors
 // are flattened (a copy when they still hold implied DOs or nested arrays)
 // before their elements are placed; every result constructor is linked
 // through a tail pointer and carries its extents in the shape pool.
@@ -115,7 +115,7 @@ struct flat_elements {
 };
 
 // Whether `e` is known to be a scalar: of rank 0, or an unresolved
-// reference to a variable or named constant without array specification
+// reference to a variable or named constant without declared bounds
 // or reference.
 static bool known_scalar(const zor_expr *e) {
   if (e->rank == 0) return true;
@@ -132,7 +132,7 @@ static bool known_scalar(const zor_expr *e) {
 // ---------------------------------------------------------------------------
 
 // The last whole-array or section reference of variable `e` and the
-// specification it applies to (none when not known); false when the chain
+// bounds it applies to (none when not known); false when the chain
 // has none.
 static bool last_array_ref(zor_expr *e, zor_array_ref **ar, zor_array_spec **as) {
   zor_array_spec *spec = e->symbol != nullptr ? e->symbol->as : nullptr;
@@ -158,7 +158,7 @@ static bool element_subscript(const zor_array_ref *ar, int i) {
   return ar->type == AR_SECTION && ar->dimen_type[i] == DIMEN_ELEMENT;
 }
 
-// The number of dimensions the reference selects: the specification's rank
+// The number of dimensions the reference selects: the declared rank
 // for a whole array, the non-element subscripts of a section; -1 when
 // a subscript's kind is not known yet.
 static int selected_rank(const zor_array_ref *ar, const zor_array_spec *as) {

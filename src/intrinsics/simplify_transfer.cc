@@ -113,7 +113,7 @@ static bool pack_elements(zor_expr *array, image &out, int depth) {
   return true;
 }
 
-// The element count of an explicit-shape specification when it is known
+// The element count of explicit-shape bounds when it is known
 // and at most `limit`, else -1.
 static std::int64_t spec_elements(zor_array_spec *as, std::int64_t limit) {
   bignum count = zor_array_spec_size(as);
