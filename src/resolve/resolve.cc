@@ -174,10 +174,37 @@ static void settle_code(zor_code *code) {
   }
 }
 
+// The bounds and the character length of a symbol's declaration hold
+// expressions too (`real :: r(size(x))`), which the module writer and the
+// dump meet.
+static void settle_bounds(zor_array_spec *as) {
+  if (as == nullptr) return;
+  for (int d = 0; d < as->rank && d < ZOR_MAX_DIMENSIONS; d++) {
+    settle_expr(as->lower[d]);
+    settle_expr(as->upper[d]);
+  }
+}
+
+static void settle_length(const zor_typespec &ts) {
+  if (ts.type == BT_CHARACTER && ts.cl != nullptr) settle_expr(ts.cl->length);
+}
+
+static void settle_symbol(zor_symbol *sym) {
+  settle_bounds(sym->as);
+  settle_length(sym->ts);
+  settle_expr(sym->value);
+  for (zor_component *c = sym->components; c != nullptr; c = c->next) {
+    settle_bounds(c->as);
+    settle_length(c->ts);
+    settle_expr(c->initializer);
+  }
+}
+
 zor_try zor_resolve(zor_namespace *ns) {
   zor_namespace *old_ns = zor_current_ns;
   zor_current_ns = ns;
   zor_traverse_ns(ns, give_flavor);
+  zor_traverse_ns(ns, settle_symbol);
   settle_code(ns->code);
   zor_try t = resolve_selects(ns->code);
   for (zor_namespace *child = ns->contained; child != nullptr;
