@@ -225,8 +225,8 @@ static match match_old_kind_spec(zor_typespec *ts) {
   return MATCH_YES;
 }
 
-// A length value: "*" (assumed; no expression) or a specification
-// expression.
+// A length value: "*" (assumed; no expression) or an expression that the
+// declaration's scope can evaluate on entry.
 static match char_len_param_value(zor_expr **expr) {
   *expr = nullptr;
   if (zor_match_char('*') == MATCH_YES) return MATCH_YES;
@@ -344,7 +344,7 @@ error:
 }
 
 // ---------------------------------------------------------------------------
-// Type specifications
+// Type keywords: INTEGER, REAL, ..., TYPE(name), with their kinds
 // ---------------------------------------------------------------------------
 
 // In free form a type keyword must be followed by one of these, so that a
