@@ -21,10 +21,6 @@
 
 static int show_level;  // nesting depth of contained namespaces
 
-// The shared unknown-length node belongs to resolution; this weak default
-// (no node) stands in until resolution defines it.
-[[gnu::weak]] zor_charlen *zor_unknown_charlen;
-
 // ---------------------------------------------------------------------------
 // C-binding registry
 // ---------------------------------------------------------------------------

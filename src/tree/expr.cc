@@ -1969,38 +1969,3 @@ zor_expr *zor_assign_boz(const zor_typespec *ts, zor_expr *e) {
   }
   return r;
 }
-
-// ---------------------------------------------------------------------------
-// Stand-ins for routines of the parser, the resolver and the intrinsic
-// table that these utilities call and that are not
-// written yet.  Each is a weak definition keeping the routine's contract in
-// the reduced form noted beside it, so the real definition replaces it as
-// soon as it is linked.
-// ---------------------------------------------------------------------------
-
-#define ZOR_INTERIM [[gnu::weak]]
-
-// Resolution is not written yet: expressions are taken as parsed.
-ZOR_INTERIM zor_try zor_resolve_expr(zor_expr *) { return SUCCESS; }
-ZOR_INTERIM zor_try zor_resolve_array_ref(zor_array_ref *, zor_array_spec *, zor_locus *) {
-  return SUCCESS;
-}
-ZOR_INTERIM zor_try zor_resolve_null(zor_expr *e, zor_typespec *ts, int rank) {
-  e->ts = *ts;
-  e->rank = rank;
-  return SUCCESS;
-}
-
-ZOR_INTERIM bool zor_pure(zor_symbol *sym) {
-  if (sym == nullptr && zor_current_ns != nullptr) sym = zor_current_ns->proc_name;
-  return sym != nullptr && (sym->attr.pure || sym->attr.elemental);
-}
-
-ZOR_INTERIM bool zor_impure_variable(zor_symbol *sym) {
-  if (sym->attr.use_assoc || sym->attr.in_common) return true;
-  if (!sym->attr.dummy) return false;
-  if (sym->attr.intent == INTENT_IN) return true;
-  zor_symbol *proc = sym->ns != nullptr ? sym->ns->proc_name : nullptr;
-  return proc != nullptr && proc->attr.function;
-}
-
