@@ -36,21 +36,18 @@ zor_try resolve_symbols(zor_namespace *ns);
 // FAILURE after reporting the first error.
 zor_try resolve_formal_arglist(zor_symbol *proc);
 // The dummies of every procedure of `ns` that has an interface, then the
-// host's symbols of the contained procedures get their types.  Reports
-// without returning a verdict: the caller looks at the error count.
-void resolve_contained_functions(zor_namespace *ns);
+// host's symbols of the contained procedures get their types.  FAILURE
+// when any error has been counted so far.
+zor_try resolve_contained_functions(zor_namespace *ns);
 // The unit's own procedure (its symbol in `ns->proc_name`; none is
 // SUCCESS).  Also reports warning 139.
 zor_try resolve_proc(zor_namespace *ns);
-// One character length node, once; every length node of a namespace.
+// One character length node, once (its `resolved` flag).
 zor_try resolve_charlen(zor_charlen *cl);
-zor_try resolve_charlens(zor_namespace *ns);
 // The initial values of the namespace's symbols.
 zor_try resolve_initial_values(zor_namespace *ns);
-// With a blanket SAVE in `ns`, every COMMON block of it is marked saved.
-void save_common_blocks(zor_namespace *ns);
-// The DATA statements of `ns`, in order; FAILURE at the first bad one.
-zor_try resolve_data(zor_namespace *ns);
+// One DATA statement: its variables, then its values.
+zor_try resolve_data(zor_data *d);
 // The named COMMON blocks (the first failing block ends the pass), then
 // the members of blank COMMON (reported, never failing).
 zor_try resolve_common_blocks(zor_namespace *ns);
@@ -60,9 +57,9 @@ void resolve_common_block1(zor_namespace *ns);
 zor_try resolve_equivalences(zor_namespace *ns);
 // At the end of the unit: the user operators, the access marks of the
 // intrinsic operators, the generic names.
-zor_try resolve_uops(zor_namespace *ns);
-void mark_intrinsic_operators(zor_namespace *ns);
-zor_try check_generics(zor_namespace *ns);
+zor_try resolve_uop(zor_namespace *ns);
+zor_try mark_intrinsic_operators(zor_namespace *ns);
+zor_try check_generic(zor_namespace *ns);
 
 // ---------------------------------------------------------------------------
 // SELECT CASE (select.cc)

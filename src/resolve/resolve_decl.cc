@@ -12,19 +12,15 @@ zor_try resolve_symbols(zor_namespace *ns) { return SUCCESS; }
 
 zor_try resolve_formal_arglist(zor_symbol *proc) { return SUCCESS; }
 
-void resolve_contained_functions(zor_namespace *ns) {}
+zor_try resolve_contained_functions(zor_namespace *ns) { return SUCCESS; }
 
 zor_try resolve_proc(zor_namespace *ns) { return SUCCESS; }
 
 zor_try resolve_charlen(zor_charlen *cl) { return SUCCESS; }
 
-zor_try resolve_charlens(zor_namespace *ns) { return SUCCESS; }
-
 zor_try resolve_initial_values(zor_namespace *ns) { return SUCCESS; }
 
-void save_common_blocks(zor_namespace *ns) {}
-
-zor_try resolve_data(zor_namespace *ns) { return SUCCESS; }
+zor_try resolve_data(zor_data *d) { return SUCCESS; }
 
 zor_try resolve_common_blocks(zor_namespace *ns) { return SUCCESS; }
 
@@ -32,8 +28,8 @@ void resolve_common_block1(zor_namespace *ns) {}
 
 zor_try resolve_equivalences(zor_namespace *ns) { return SUCCESS; }
 
-zor_try resolve_uops(zor_namespace *ns) { return SUCCESS; }
+zor_try resolve_uop(zor_namespace *ns) { return SUCCESS; }
 
-void mark_intrinsic_operators(zor_namespace *ns) {}
+zor_try mark_intrinsic_operators(zor_namespace *ns) { return SUCCESS; }
 
-zor_try check_generics(zor_namespace *ns) { return SUCCESS; }
+zor_try check_generic(zor_namespace *ns) { return SUCCESS; }
