@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "output/output.h"
 #include "parse/parse.h"
 #include "resolve/resolve.h"
 
@@ -676,3 +677,156 @@ static void check_refs(zor_gsymbol *gsym) {
 }
 
 void zor_check_global_refs() { check_refs(zor_gsym_root); }
+
+// ---------------------------------------------------------------------------
+// Whether an actual list fits a procedure's dummies (no reporting)
+// ---------------------------------------------------------------------------
+
+// Whether actual `e` could be associated with dummy `f` of a procedure
+// (elemental when `elemental`): same type and kind, and the same rank or a
+// scalar dummy of an elemental procedure.  A procedure actual needs a
+// procedure dummy.  Nothing is reported.
+static bool actual_fits(zor_expr *e, zor_symbol *f, bool elemental) {
+  if (e == nullptr) return f->attr.optional != 0;
+  bool proc_actual = e->ts.type == BT_PROCEDURE || e->type == EXPR_PROCEDURE;
+  if (proc_actual || f->attr.flavor == FL_PROCEDURE)
+    return proc_actual && f->attr.flavor == FL_PROCEDURE;
+  if (e->type == EXPR_NULL || e->ts.type == BT_UNKNOWN) return true;
+  if (e->ts.type != f->ts.type) return false;
+  if (e->ts.type == BT_DERIVED) {
+    zor_typespec a = e->ts, b = f->ts;
+    if (zor_compare_types(&a, &b) == 0) return false;
+  } else if (zor_intrinsic_type(e->ts.type) && e->ts.kind != f->ts.kind) {
+    return false;
+  }
+  int frank = f->as != nullptr ? f->as->rank : 0;
+  if (e->rank < 0 || frank == e->rank) return true;
+  if (frank == 0) return elemental;
+  // A scalar element or a string may stand for an explicit-shape or
+  // assumed-size dummy (sequence association).
+  return e->rank == 0 && f->as != nullptr &&
+         (f->as->type == AS_EXPLICIT || f->as->type == AS_ASSUMED_SIZE);
+}
+
+// Whether the actual list associates with the dummies of `proc` by
+// position and keyword, every dummy left over being OPTIONAL.
+static bool arguments_fit(zor_symbol *proc, zor_actual_arglist *actual) {
+  std::vector<zor_formal_arglist *> formals;
+  for (zor_formal_arglist *f = proc->formal; f != nullptr; f = f->next) formals.push_back(f);
+  std::vector<bool> taken(formals.size(), false);
+  bool elemental = proc->attr.elemental != 0;
+  size_t next = 0;
+  for (zor_actual_arglist *a = actual; a != nullptr; a = a->next) {
+    size_t slot = formals.size();
+    if (a->name != nullptr) {
+      for (size_t i = 0; i < formals.size(); i++)
+        if (formals[i]->sym != nullptr && formals[i]->sym->name == a->name) slot = i;
+    } else {
+      slot = next;
+    }
+    if (slot >= formals.size() || taken[slot]) return false;
+    taken[slot] = true;
+    next = slot + 1;
+    zor_symbol *f = formals[slot]->sym;
+    if (a->type == ARG_ALT_RETURN) {
+      if (f != nullptr) return false;
+      continue;
+    }
+    if (f == nullptr || !actual_fits(a->u.expr, f, elemental)) return false;
+  }
+  for (size_t i = 0; i < formals.size(); i++)
+    if (!taken[i] && formals[i]->sym != nullptr && !formals[i]->sym->attr.optional) return false;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Judging references (to be completed: ambiguity, argument association)
+// ---------------------------------------------------------------------------
+
+// Until the interface checks exist, a scope's interfaces are accepted.
+void zor_check_interfaces(zor_namespace *) {}
+
+// Until argument association exists, every reference is accepted, and a
+// variable passed may be defined by the procedure as well as used.
+void zor_procedure_use(zor_symbol *, zor_actual_arglist **actual, zor_locus *) {
+  for (zor_actual_arglist *a = *actual; a != nullptr; a = a->next)
+    if (a->type != ARG_ALT_RETURN && a->u.expr != nullptr &&
+        a->u.expr->type == EXPR_VARIABLE && a->u.expr->symbol != nullptr)
+      zor_set_usage(a->u.expr->symbol, nullptr, 1, 1);
+}
+
+// Until argument association exists, the first specific of the wanted kind
+// (function or subroutine) whose dummies the actuals fit is chosen.
+zor_symbol *zor_search_interface(zor_interface *intr, int sub_flag,
+                                 zor_actual_arglist **actual) {
+  for (; intr != nullptr; intr = intr->next) {
+    zor_symbol *sym = intr->sym;
+    if (sym == nullptr) continue;
+    if (sub_flag ? sym->attr.function : sym->attr.subroutine) continue;
+    if (arguments_fit(sym, *actual)) return sym;
+  }
+  return nullptr;
+}
+
+// Until defined assignment exists, every assignment stays intrinsic.
+int zor_extend_assign(zor_code *, zor_namespace *) { return 1; }
+
+// ---------------------------------------------------------------------------
+// Defined operators
+// ---------------------------------------------------------------------------
+
+// The operator's interface lists from the current scope outward; the first
+// one with a specific for these operands wins.
+static zor_symbol *operator_specific(zor_expr *e, zor_actual_arglist **actual) {
+  zor_intrinsic_op op = e->value.op.operator_;
+  if (op == INTRINSIC_UPLUS) op = INTRINSIC_PLUS;
+  if (op == INTRINSIC_UMINUS) op = INTRINSIC_MINUS;
+  for (zor_namespace *ns = zor_current_ns; ns != nullptr; ns = ns->parent) {
+    zor_interface *list = nullptr;
+    if (op == INTRINSIC_USER) {
+      if (e->value.op.uop == nullptr) return nullptr;
+      zor_symtree *st = zor_find_symtree(ns->uop_root, e->value.op.uop->name);
+      if (st == nullptr) continue;
+      list = st->n.uop->operator_;
+    } else {
+      list = ns->operator_[op];
+    }
+    if (zor_symbol *s = zor_search_interface(list, 0, actual); s != nullptr) return s;
+  }
+  return nullptr;
+}
+
+zor_try zor_extend_expr(zor_expr *e) {
+  if (e->type != EXPR_OP) return FAILURE;
+  auto *a1 = static_cast<zor_actual_arglist *>(zor_getmem(sizeof(zor_actual_arglist)));
+  a1->u.expr = e->value.op.op1;
+  a1->start = e->where;
+  if (e->value.op.op2 != nullptr) {
+    a1->next = static_cast<zor_actual_arglist *>(zor_getmem(sizeof(zor_actual_arglist)));
+    a1->next->u.expr = e->value.op.op2;
+    a1->next->start = e->where;
+  }
+  zor_symbol *s = operator_specific(e, &a1);
+  if (s == nullptr) {
+    zor_free(a1->next);
+    zor_free(a1);
+    return FAILURE;
+  }
+  if (zor_pure(nullptr) && !zor_pure(s)) {
+    zor_error("Function '%s' called in lieu of an operator at %L must be PURE", s->name,
+              &e->where);
+    zor_free(a1->next);
+    zor_free(a1);
+    return FAILURE;
+  }
+  e->type = EXPR_FUNCTION;
+  e->symbol = s;
+  e->value.function = {};
+  e->value.function.actual = a1;
+  e->value.function.name = s->name;
+  zor_clear_ts(&e->ts);
+  e->rank = -1;
+  zor_annot *note = zor_annotate(ANNOT_OPERATOR, &e->where);
+  note->u.sym = s;
+  return zor_resolve_expr(e);
+}

@@ -61,6 +61,41 @@ zor_try resolve_uop(zor_namespace *ns);
 zor_try mark_intrinsic_operators(zor_namespace *ns);
 zor_try check_generic(zor_namespace *ns);
 
+// Statements (resolve.cc).
+
+// Set while the body of a FORALL construct is resolved.
+extern int zor_forall_flag;
+// Set while the clauses of a WHERE construct are resolved.
+extern int zor_where_flag;
+// Set while a FORALL statement's own expressions (indices, mask) are resolved.
+extern int forall_mask;
+// A DO iterator (also the implied DOs of DATA and of array constructors):
+// the variable a scalar INTEGER that may be defined, the start, end and
+// step scalar INTEGER, a constant step not zero.  FAILURE after reporting.
+zor_try zor_resolve_iterator(zor_iterator *it);
+
+// Expressions (resolve_expr.cc).
+
+// The depth of zor_resolve_expr, reset to 0 while an actual argument is
+// resolved (a variable that is directly an actual argument sees 1).
+extern int actual_resolve;
+// Set while DATA statements are resolved: subscripts stay unconverted.
+extern int data_flag;
+// A variable reference; `used` says whether it counts as a use.
+zor_try zor_resolve_variable(zor_expr *e, int used);
+// The rank of a variable reference from its reference chain (-1: unknown).
+int zor_variable_rank(zor_expr *e);
+// Whether `name` is generic seen from `ns` (a subroutine name when `sub`).
+bool zor_generic_sym(const char *name, zor_namespace *ns, int sub);
+// A procedure with ELEMENTAL.
+bool zor_elemental(zor_symbol *sym);
+// A derived type with a default initialization of some component.
+bool zor_derived_init(zor_symbol *derived);
+// An actual argument list of a function reference or CALL.
+zor_try resolve_actual_arglist(zor_actual_arglist *arg);
+// The defining expression of statement function `sym`.
+zor_try resolve_st_function(zor_symbol *sym);
+
 // ---------------------------------------------------------------------------
 // SELECT CASE (select.cc)
 // ---------------------------------------------------------------------------
@@ -86,6 +121,42 @@ void zor_free_case_list(zor_case *p);
 // at most one conflict between ranges is reported.  The statements of the
 // CASE blocks are not visited.
 zor_try zor_resolve_select(zor_code *code);
+
+// ---------------------------------------------------------------------------
+// ENTRY processing (entry.cc)
+// ---------------------------------------------------------------------------
+
+// The results of a function's ENTRY points against the function's result;
+// FAILURE after reporting.
+zor_try zor_resolve_entry(zor_namespace *ns);
+// Replaces a procedure with ENTRY statements (or each such procedure of a
+// module) by a master procedure and one thin procedure per entry.
+void zor_process_entry(zor_namespace *ns);
+
+// ---------------------------------------------------------------------------
+// FORALL and WHERE (forall.cc)
+// ---------------------------------------------------------------------------
+
+// The index list of a FORALL: each index a scalar INTEGER variable (marked
+// as a construct variable), its bounds and stride scalar INTEGER converted
+// to the index's kind, no zero constant stride, and no index in the bounds
+// or strides of the list.  FAILURE after reporting the first error.
+zor_try zor_resolve_forall_iterators(zor_forall_iterator *list);
+// Whether `sym` occurs anywhere in `e` (subscripts, substring bounds,
+// cosubscripts, actual arguments, constructor elements and iterators too).
+bool zor_find_variable(zor_expr *e, zor_symbol *sym);
+
+// ---------------------------------------------------------------------------
+// Scalarizer (scalarize.cc)
+// ---------------------------------------------------------------------------
+
+// Rewrites a resolved unit's array assignments, FORALL and WHERE into
+// scalar loops.
+void zor_scalarize(zor_namespace *ns);
+// How `e` may overlap the variable `target`: a union of 1 (the whole
+// array), 2 (a section), 4 (through a subscript or an unknown overlap),
+// 8 (a POINTER) and 16 (an EQUIVALENCE member); 0 when it cannot.
+int zor_check_dependency(zor_expr *target, zor_expr *e);
 
 // ---------------------------------------------------------------------------
 // Interfaces and generics (interface.cc)
@@ -184,9 +255,26 @@ void zor_delete_global_ref(zor_actual_arglist *a);
 // the newest reference), reported as errors and warnings 154 to 156.
 void zor_check_global_refs();
 
-// Needed by parse; the owner may move this.
-void zor_process_entry(zor_namespace *ns);
-void zor_scalarize(zor_namespace *ns);
+// Judging references.
+// The interface checks of one scope (ambiguity of specifics, operator and
+// assignment interfaces).
+void zor_check_interfaces(zor_namespace *ns);
+// Checks a reference to `sym` with its actual list at `where` against what
+// is known of the procedure's interface.
+void zor_procedure_use(zor_symbol *sym, zor_actual_arglist **actual, zor_locus *where);
+// The specific of the list `intr` that the actual list selects, searching
+// subroutines when `sub_flag`, else functions; none when no specific fits.
+zor_symbol *zor_search_interface(zor_interface *intr, int sub_flag,
+                                 zor_actual_arglist **actual);
+// Offers an assignment statement to the ASSIGNMENT(=) interfaces of `ns`
+// and its hosts: 0 when it became a CALL of the chosen specific, 1 when it
+// stays intrinsic, 2 after a conformance error.
+int zor_extend_assign(zor_code *c, zor_namespace *ns);
+// An operator expression whose intrinsic rule failed, offered to the
+// defined operators: SUCCESS when it became a (resolved) reference to a
+// specific function, FAILURE with nothing reported when none fits.
+zor_try zor_extend_expr(zor_expr *e);
+
 
 // Needed by output; the owner may move this.
 // The shared length node of a length not known at compile time.

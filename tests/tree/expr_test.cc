@@ -265,8 +265,8 @@ TEST_F(Expr, NamedArrayConstantsElementsAndSections) {
   EXPECT_EQ(zor_simplify_expr(e), SUCCESS);
   EXPECT_EQ(elements(e), "");
   zor_free_expr(e);
-  e = section(integer(1, 4), integer(5, 4), integer(0LL, 4));  // zero stride: left alone
-  EXPECT_EQ(zor_simplify_expr(e), SUCCESS);
+  e = section(integer(1, 4), integer(5, 4), integer(0LL, 4));  // zero stride: an error
+  EXPECT_EQ(zor_simplify_expr(e), FAILURE);
   EXPECT_EQ(e->type, EXPR_VARIABLE);
   zor_free_expr(e);
   e = section(integer(0LL, 4), integer(5, 4), nullptr);  // beyond the bounds: left alone
