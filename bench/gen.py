@@ -1912,9 +1912,12 @@ class F95File:
                 used.add('q')
             elif r < 0.75 and types and kind != 'ext':
                 t = rng.choice(types)
+                # A derived-type dummy is never INTENT(OUT): nothing would
+                # define it before the body reads it.
+                intent = rng.choice(intent_any)
                 args.append(FArg(pick(['c', 'cell', 'item']), 'T:' + t.name,
                                  rng.choice([0, 0, 1]),
-                                 rng.choice(intent_any)))
+                                 'inout' if intent == 'out' else intent))
             elif r < 0.85 and len(used & set(F95_DUMMY['C*'])) < 2:
                 args.append(FArg(pick(F95_DUMMY['C*']), 'C*', 0, 'in'))
             else:
@@ -1981,6 +1984,10 @@ class F95File:
                     s.pre += ['if (present(%s)) then' % a.name,
                               '  %s = %s' % (loc, a.name), 'else',
                               '  %s = 1.0e-8_dp' % loc, 'end if']
+        # An INTENT(OUT) dummy is defined before anything reads it.
+        for a in p.args:
+            if a.intent == 'out' and a.t in ('I', 'R'):
+                s.pre.append('%s = %s' % (a.name, '0' if a.t == 'I' else '0.0_dp'))
         if not pure and rng.random() < 0.3 and 'A' in s.extent:
             name = s.fresh(['stash', 'cache'])
             s.decls.append('real(dp), allocatable, target :: %s(:)' % name)

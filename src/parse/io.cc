@@ -1133,3 +1133,342 @@ match zor_match_print() {
   }
   return finish_dt(M_PRINT, dt);
 }
+
+// ---------------------------------------------------------------------------
+// Resolution
+// ---------------------------------------------------------------------------
+
+// Whether the constant `e` is one of the allowed values: the same letters
+// ignoring case, and the same length (trailing blanks count).
+static bool allowed_value(const zor_expr *e, const opt_value *values) {
+  const int n = e->value.character.length;
+  const char *s = e->value.character.string;
+  for (const opt_value *v = values; v->name != nullptr; v++) {
+    int i = 0;
+    while (i < n && v->name[i] != '\0' &&
+           tolower(static_cast<unsigned char>(s[i])) == v->name[i])
+      i++;
+    if (i == n && v->name[i] == '\0') return true;
+  }
+  return false;
+}
+
+// One specifier (none: nothing to do); an output specifier's variable is
+// marked set.
+static zor_try resolve_tag(const io_tag *tag, zor_expr *e, bool output = false) {
+  if (e == nullptr) return SUCCESS;
+  if (zor_resolve_expr(e) == FAILURE) return FAILURE;
+  if (output && e->type == EXPR_VARIABLE && e->symbol != nullptr)
+    zor_set_usage(e->symbol, &e->where, 1, 0);
+  if (e->rank != 0) {
+    zor_error("%s tag at %L must be scalar", tag->name, &e->where);
+    return FAILURE;
+  }
+  if (e->ts.type != tag->type) {
+    zor_error("%s tag at %L must be of type %s", tag->name, &e->where,
+              zor_basic_typename(tag->type));
+    return FAILURE;
+  }
+  if (tag->values != nullptr && e->type == EXPR_CONSTANT &&
+      !allowed_value(e, tag->values)) {
+    zor_error("Invalid value for tag '%s' at %L", tag->name, &e->where);
+    return FAILURE;
+  }
+  return SUCCESS;
+}
+
+// The FORMAT of a data transfer: an assigned format (a scalar INTEGER
+// variable) or a CHARACTER expression, which may be an array.
+static zor_try resolve_format_tag(zor_expr *e) {
+  if (e == nullptr) return SUCCESS;
+  if (zor_resolve_expr(e) == FAILURE) return FAILURE;
+  if (e->ts.type == BT_INTEGER) {
+    if (e->type != EXPR_VARIABLE || e->rank != 0) {
+      zor_error("FORMAT tag at %L must be a scalar integer variable", &e->where);
+      return FAILURE;
+    }
+    zor_current_ns->format_label = 1;
+    return SUCCESS;
+  }
+  if (e->ts.type != BT_CHARACTER) {
+    zor_error("FORMAT tag at %L must be of type CHARACTER", &e->where);
+    return FAILURE;
+  }
+  return SUCCESS;
+}
+
+static zor_try reference_labels(std::initializer_list<zor_st_label *> labels) {
+  for (zor_st_label *l : labels)
+    if (zor_reference_st_label(l, ST_LABEL_TARGET) == FAILURE) return FAILURE;
+  return SUCCESS;
+}
+
+#define RESOLVE(...)                                            \
+  do {                                                          \
+    if (resolve_tag(__VA_ARGS__) == FAILURE) return FAILURE;    \
+  } while (0)
+
+zor_try zor_resolve_open(zor_open *o) {
+  RESOLVE(&tag_unit, o->unit);
+  RESOLVE(&tag_iostat, o->iostat, true);
+  RESOLVE(&tag_file, o->file);
+  RESOLVE(&tag_ostatus, o->status);
+  RESOLVE(&tag_e_access, o->access);
+  RESOLVE(&tag_e_form, o->form);
+  RESOLVE(&tag_e_recl, o->recl);
+  RESOLVE(&tag_e_blank, o->blank);
+  RESOLVE(&tag_e_position, o->position);
+  RESOLVE(&tag_e_action, o->action);
+  RESOLVE(&tag_e_delim, o->delim);
+  RESOLVE(&tag_e_pad, o->pad);
+  RESOLVE(&tag_decimal, o->decimal);
+  RESOLVE(&tag_convert, o->convert);
+  return reference_labels({o->err});
+}
+
+zor_try zor_resolve_close(zor_close *c) {
+  RESOLVE(&tag_unit, c->unit);
+  RESOLVE(&tag_cstatus, c->status);
+  RESOLVE(&tag_iostat, c->iostat, true);
+  return reference_labels({c->err});
+}
+
+zor_try zor_resolve_filepos(zor_filepos *fp) {
+  RESOLVE(&tag_unit, fp->unit);
+  RESOLVE(&tag_iostat, fp->iostat, true);
+  return reference_labels({fp->err});
+}
+
+zor_try zor_resolve_flush(zor_flush *f) {
+  RESOLVE(&tag_unit, f->unit);
+  RESOLVE(&tag_iostat, f->iostat, true);
+  RESOLVE(&tag_iomsg, f->iomsg, true);
+  return reference_labels({f->err});
+}
+
+zor_try zor_resolve_wait(zor_wait *w) {
+  RESOLVE(&tag_unit, w->unit);
+  RESOLVE(&tag_id, w->id);
+  RESOLVE(&tag_iostat, w->iostat, true);
+  RESOLVE(&tag_iomsg, w->iomsg, true);
+  return reference_labels({w->err, w->end, w->eor});
+}
+
+zor_try zor_resolve_inquire(zor_inquire *q) {
+  RESOLVE(&tag_unit, q->unit);
+  RESOLVE(&tag_file, q->file);
+  RESOLVE(&tag_iostat, q->iostat, true);
+  RESOLVE(&tag_exist, q->exist, true);
+  RESOLVE(&tag_opened, q->opened, true);
+  RESOLVE(&tag_named, q->named, true);
+  RESOLVE(&tag_name, q->name, true);
+  RESOLVE(&tag_number, q->number, true);
+  RESOLVE(&tag_s_access, q->access, true);
+  RESOLVE(&tag_sequential, q->sequential, true);
+  RESOLVE(&tag_direct, q->direct, true);
+  RESOLVE(&tag_s_form, q->form, true);
+  RESOLVE(&tag_formatted, q->formatted, true);
+  RESOLVE(&tag_unformatted, q->unformatted, true);
+  RESOLVE(&tag_s_recl, q->recl, true);
+  RESOLVE(&tag_nextrec, q->nextrec, true);
+  RESOLVE(&tag_s_blank, q->blank, true);
+  RESOLVE(&tag_s_position, q->position, true);
+  RESOLVE(&tag_s_action, q->action, true);
+  RESOLVE(&tag_read, q->read, true);
+  RESOLVE(&tag_write, q->write, true);
+  RESOLVE(&tag_readwrite, q->readwrite, true);
+  RESOLVE(&tag_s_delim, q->delim, true);
+  RESOLVE(&tag_s_pad, q->pad, true);
+  RESOLVE(&tag_pos_v, q->pos, true);
+  RESOLVE(&tag_iolength, q->iolength, true);
+  RESOLVE(&tag_size, q->size, true);
+  if (reference_labels({q->err}) == FAILURE) return FAILURE;
+  if (q->unit != nullptr && q->file != nullptr) {
+    zor_error("Cannot specify both FILE and UNIT in INQUIRE statement at %L",
+              &q->where);
+    return FAILURE;
+  }
+  if (q->unit == nullptr && q->file == nullptr) {
+    zor_error("One of FILE or UNIT must be specified in INQUIRE statement at %L",
+              &q->where);
+    return FAILURE;
+  }
+  return SUCCESS;
+}
+
+// The unit of a data transfer and what an internal file excludes.
+static zor_try resolve_dt_unit(zor_dt *dt) {
+  zor_expr *u = dt->io_unit;
+  if (u == nullptr) {
+    zor_error("Missing unit in data transfer statement at %L", &dt->where);
+    return FAILURE;
+  }
+  if (zor_resolve_expr(u) == FAILURE) return FAILURE;
+  const bool internal = u->ts.type == BT_CHARACTER;
+  if (u->ts.type != BT_INTEGER &&
+      (!internal || u->type != EXPR_VARIABLE ||
+       (u->symbol != nullptr && u->symbol->attr.flavor == FL_PARAMETER))) {
+    zor_error("UNIT specification at %L must be an INTEGER expression or a "
+              "CHARACTER variable", &u->where);
+    return FAILURE;
+  }
+  if (internal) {
+    if (u->symbol != nullptr)
+      zor_set_usage(u->symbol, nullptr, dt->type != M_READ, dt->type == M_READ);
+  } else {
+    if (u->rank != 0) {
+      zor_error("Unit number at %L must be scalar", &u->where);
+      return FAILURE;
+    }
+    if (!dt->default_unit && u->type == EXPR_CONSTANT &&
+        zor_compare_expr_int(u, 0) == CMP_LT) {
+      zor_error("Negative unit number at %L", &u->where);
+      return FAILURE;
+    }
+  }
+  if (zor_pure(nullptr) && !internal) {
+    zor_error("io-unit in data transfer statement at %L must be an internal "
+              "file in a PURE procedure", &u->where);
+    return FAILURE;
+  }
+  if (!internal) return SUCCESS;
+  if (dt->rec != nullptr) {
+    zor_error("REC tag at %L is incompatible with an internal file", &dt->rec->where);
+    return FAILURE;
+  }
+  if (dt->pos != nullptr) {
+    zor_error("POS tag at %L is incompatible with an internal file", &dt->pos->where);
+    return FAILURE;
+  }
+  if (dt->advance != nullptr) {
+    zor_error("ADVANCE tag at %L is incompatible with internal file",
+              &dt->advance->where);
+    return FAILURE;
+  }
+  if (zor_vector_subscripts(u)) {
+    zor_error("Cannot have vector subscripts with an internal file at %L", &u->where);
+    return FAILURE;
+  }
+  if (dt->format_expr == nullptr && dt->format_label == nullptr &&
+      dt->namelist == nullptr) {
+    zor_error("Cannot do unformatted I/O with internal files at %L", &u->where);
+    return FAILURE;
+  }
+  return SUCCESS;
+}
+
+// The combinations of specifiers that a data transfer excludes.
+static zor_try check_dt_combinations(zor_dt *dt) {
+  const bool output = dt->type == M_WRITE || dt->type == M_PRINT;
+  const bool list_directed = dt->format_label == &zor_format_asterisk;
+  if (output && dt->end != nullptr) {
+    zor_error("END tag at %L is not compatible with output", &dt->end_where);
+    return FAILURE;
+  }
+  if (dt->rec != nullptr) {
+    if (dt->end != nullptr) {
+      zor_error("REC tag at %L is incompatible with END tag", &dt->rec->where);
+      return FAILURE;
+    }
+    if (list_directed) {
+      zor_error("REC tag at %L is incompatible with list directed format (*)",
+                &dt->rec->where);
+      return FAILURE;
+    }
+    if (dt->namelist != nullptr) {
+      zor_error("REC tag at %L is incompatible with namelist", &dt->rec->where);
+      return FAILURE;
+    }
+    if (dt->pos != nullptr) {
+      zor_error("POS tag at %L is incompatible with REC tag", &dt->pos->where);
+      return FAILURE;
+    }
+  }
+  if (dt->advance != nullptr &&
+      (list_directed || (dt->format_label == nullptr && dt->format_expr == nullptr))) {
+    zor_error("ADVANCE tag at %L is incompatible with list directed format (*)",
+              &dt->advance->where);
+    return FAILURE;
+  }
+  if (output && dt->eor != nullptr) {
+    zor_error("EOR tag at %L can only appear in a READ statement", &dt->eor_where);
+    return FAILURE;
+  }
+  if (output && dt->size != nullptr) {
+    zor_error("SIZE tag at %L can only appear in a READ statement", &dt->size->where);
+    return FAILURE;
+  }
+  if (dt->advance == nullptr && dt->eor != nullptr) {
+    zor_error("EOR tag at %L requires an ADVANCE tag", &dt->eor_where);
+    return FAILURE;
+  }
+  if (dt->advance == nullptr && dt->size != nullptr) {
+    zor_error("SIZE tag at %L requires an ADVANCE tag", &dt->size->where);
+    return FAILURE;
+  }
+  if (dt->namelist != nullptr) {
+    if (dt->format_label != nullptr || dt->format_expr != nullptr) {
+      zor_error("NAMELIST tag at %L is not compatible with other formatting "
+                "options", &dt->namelist_where);
+      return FAILURE;
+    }
+    if (dt->type == M_READ)
+      for (zor_namelist *n = dt->namelist->namelist; n != nullptr; n = n->next)
+        if (n->sym != nullptr && n->sym->attr.intent == INTENT_IN) {
+          zor_error("NAMELIST read at %L contants INTENT(IN) variable '%s'",
+                    &dt->namelist_where, n->sym->name);
+          return FAILURE;
+        }
+  }
+  return SUCCESS;
+}
+
+zor_try zor_resolve_dt(zor_code *c) {
+  zor_dt *dt = c->ext.dt;
+  if (resolve_format_tag(dt->format_expr) == FAILURE) return FAILURE;
+  RESOLVE(&tag_rec, dt->rec);
+  RESOLVE(&tag_pos, dt->pos);
+  RESOLVE(&tag_advance, dt->advance);
+  RESOLVE(&tag_iostat, dt->iostat, true);
+  RESOLVE(&tag_size, dt->size, true);
+  RESOLVE(&tag_decimal, dt->decimal);
+
+  // READ (x): x is the unit when INTEGER, the format when CHARACTER.
+  if (zor_expr *e = dt->ambig) {
+    if (zor_resolve_expr(e) == FAILURE) return FAILURE;
+    if (e->ts.type == BT_INTEGER) {
+      zor_free_expr(dt->io_unit);
+      dt->io_unit = e;
+    } else if (e->ts.type == BT_CHARACTER) {
+      dt->format_expr = e;
+      set_default_unit(dt);
+    } else {
+      zor_error("UNIT specification at %L must be an INTEGER expression or a "
+                "CHARACTER variable", &e->where);
+      return FAILURE;
+    }
+    dt->ambig = nullptr;
+  }
+
+  if (dt->namelist != nullptr)
+    for (zor_namelist *n = dt->namelist->namelist; n != nullptr; n = n->next)
+      if (n->sym != nullptr)
+        zor_set_usage(n->sym, nullptr, dt->type == M_READ, dt->type != M_READ);
+
+  if (resolve_dt_unit(dt) == FAILURE) return FAILURE;
+  if (check_dt_combinations(dt) == FAILURE) return FAILURE;
+  if (reference_labels({dt->err, dt->end, dt->eor}) == FAILURE) return FAILURE;
+
+  if (zor_st_label *fl = dt->format_label;
+      fl != nullptr && fl != &zor_format_asterisk && fl->defined == ST_LABEL_UNKNOWN) {
+    zor_error("Format label '%d' at %L is not defined", fl->value, &fl->where);
+    return FAILURE;
+  }
+  if (dt->format_expr != nullptr && dt->format_expr->type == EXPR_CONSTANT &&
+      zor_check_format_string(dt->format_expr, dt->type == M_READ,
+                              dt->have_data_item) == FAILURE)
+    return FAILURE;
+  return SUCCESS;
+}
+
+#undef RESOLVE

@@ -464,6 +464,20 @@ void zor_free_inquire(zor_inquire *inquire);
 void zor_free_flush(zor_flush *flush);
 void zor_free_wait(zor_wait *wait);
 
+// Resolution of the input/output statements: every specifier is resolved
+// and checked against its tag (type, scalar, allowed values), and the ERR=,
+// END= and EOR= labels are referenced as branch targets.  FAILURE after
+// reporting the first error.  zor_resolve_dt takes the READ or WRITE node
+// and also settles READ (x), checks the unit and the combinations of
+// specifiers, and checks a constant format.
+zor_try zor_resolve_open(zor_open *open);
+zor_try zor_resolve_close(zor_close *close);
+zor_try zor_resolve_filepos(zor_filepos *fp);
+zor_try zor_resolve_inquire(zor_inquire *inquire);
+zor_try zor_resolve_flush(zor_flush *flush);
+zor_try zor_resolve_wait(zor_wait *wait);
+zor_try zor_resolve_dt(zor_code *c);
+
 // Checks the character constant `e` used as the format of a data transfer
 // statement: a faulty format is warning 100 "%s in format string at %L" at
 // the place where the check stopped, and FAILURE.  When `has_data_item` is

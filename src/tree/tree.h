@@ -1110,8 +1110,7 @@ void zor_free_global_symbols();
 // Expression utilities (expr.cc) and arrays (array.cc)
 // ---------------------------------------------------------------------------
 // The symbol table frees and makes these records through the routines
-// below.  Until expr.cc and array.cc define them, interim.cc holds weak
-// stand-ins of the same contracts.
+// below.
 
 void zor_expr_done_1();
 // Frees the expression with its operands, references and constant data.

@@ -2,6 +2,7 @@
 subroutine v(a, b)
   integer, intent(in) :: a
   integer, intent(out) :: b ! expected-error@-2 {{Differing INTENT attributes in formal arguments at (1) and (2)}}
+  ! expected-warning@-3 158 {{INTENT(OUT) variable 'b' at (1) is never set}}
 end subroutine v
 
 subroutine v(a, b)
