@@ -743,9 +743,14 @@ enum type_failure : int {
   BAD_RANKS
 };
 
-static bool ieee_class(const zor_typespec &ts) {
-  return ts.type == BT_DERIVED && ts.derived != nullptr &&
-         ts.derived->attr.itype == ITYPE_IEEE_CLASS;
+// The IEEE modules define == and /= for their class and rounding-mode
+// types.
+static bool ieee_comparable(const zor_typespec &a, const zor_typespec &b) {
+  if (a.type != BT_DERIVED || b.type != BT_DERIVED || a.derived == nullptr ||
+      b.derived == nullptr)
+    return false;
+  internal_type t = a.derived->attr.itype;
+  return (t == ITYPE_IEEE_CLASS || t == ITYPE_IEEE_ROUND) && b.derived->attr.itype == t;
 }
 
 // A CHARACTER result of known length from two known lengths.
@@ -813,7 +818,7 @@ static type_failure operator_types(zor_expr *e) {
         if (op1->ts.kind != op2->ts.kind) return BAD_COMPARISON;
       } else if (zor_numeric_type(op1->ts.type) && zor_numeric_type(op2->ts.type)) {
         zor_type_convert_binary(e);
-      } else if (!ordering && ieee_class(op1->ts) && ieee_class(op2->ts)) {
+      } else if (!ordering && ieee_comparable(op1->ts, op2->ts)) {
         // compared as values of the class type
       } else {
         return BAD_COMPARISON;
@@ -1065,8 +1070,54 @@ static proc_type procedure_kind(zor_symbol *sym) {
   return PTYPE_UNKNOWN;
 }
 
+static void elemental_rank(zor_expr *e);
+
+// The first actual argument's expression, or none.
+static zor_expr *first_actual(zor_expr *e) {
+  zor_actual_arglist *a = e->value.function.actual;
+  return a != nullptr && a->type != ARG_ALT_RETURN ? a->u.expr : nullptr;
+}
+
+// The IEEE procedures of the intrinsic modules have no declared result:
+// it follows from the procedure (and its first argument).
+static void module_function_type(zor_expr *e, zor_symbol *sym) {
+  zor_expr *x = first_actual(e);
+  switch (sym->attr.iproc) {
+    case IPROC_IEEE_COPY_SIGN: case IPROC_IEEE_LOGB: case IPROC_IEEE_NEXT_AFTER:
+    case IPROC_IEEE_REM: case IPROC_IEEE_RINT: case IPROC_IEEE_SCALB: case IPROC_IEEE_VALUE:
+      if (x != nullptr) e->ts = x->ts;
+      break;
+    case IPROC_IEEE_SELECTED_REAL_KIND:
+      zor_clear_ts(&e->ts);
+      e->ts.type = BT_INTEGER;
+      e->ts.kind = zor_default_integer_kind(1);
+      break;
+    case IPROC_IEEE_CLASS:
+      for (zor_namespace *ns = zor_current_ns; ns != nullptr; ns = ns->parent)
+        if (zor_symbol *t = ns->itypes[ITYPE_IEEE_CLASS]; t != nullptr) {
+          zor_clear_ts(&e->ts);
+          e->ts.type = BT_DERIVED;
+          e->ts.derived = t;
+          break;
+        }
+      break;
+    default:
+      zor_clear_ts(&e->ts);
+      e->ts.type = BT_LOGICAL;
+      e->ts.kind = zor_default_logical_kind();
+      break;
+  }
+  e->rank = 0;
+  bool elemental = sym->attr.iproc >= IPROC_IEEE_CLASS && sym->attr.iproc <= IPROC_IEEE_VALUE;
+  if (elemental) elemental_rank(e);
+}
+
 // Types a reference from the function's result.
 static zor_try function_type(zor_expr *e, zor_symbol *sym) {
+  if (sym->attr.iproc != IPROC_NONE && sym->ts.type == BT_UNKNOWN) {
+    module_function_type(e, sym);
+    return SUCCESS;
+  }
   zor_symbol *res = sym->result != nullptr ? sym->result : sym;
   if (res->ts.type != BT_UNKNOWN) {
     e->ts = res->ts;
