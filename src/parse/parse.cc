@@ -1752,8 +1752,9 @@ void zor_parse_file() {
       unit_ns->code = s.head;
       if (error_count() != 0) break;
 
-      (void)zor_resolve(unit_ns);
-      if (error_count() != 0) break;
+      // Only a unit that resolves cleanly goes on to the dump, its module
+      // file and the display.
+      if (zor_resolve(unit_ns) == FAILURE || error_count() != 0) break;
       if (s.state == COMP_FUNCTION || s.state == COMP_SUBROUTINE)
         zor_define_global(gsym, unit_ns->proc_name);
       zor_dump(unit_ns);
