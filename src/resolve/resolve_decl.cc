@@ -3,33 +3,1569 @@
 // dummy arguments, derived types, namelists, the unit's own procedure,
 // character lengths, COMMON blocks, EQUIVALENCE sets, DATA statements and
 // initial values, user operators and generic names.  zor_resolve runs these
-// passes in its fixed order.
+// passes in its fixed order; the statement walk and the expression resolver
+// call resolve_symbol for every symbol they meet.
+//
+// A namespace's name tree also holds nodes for host-associated symbols; the
+// passes that walk a tree handle only the symbols that belong to it, so that
+// a symbol is judged once, in its own scope.
 #include "resolve/resolve.h"
 
-zor_try resolve_symbol(zor_symbol *sym) { return SUCCESS; }
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
-zor_try resolve_symbols(zor_namespace *ns) { return SUCCESS; }
+#include "arith/arith.h"
+#include "intrinsics/intrinsics.h"
+#include "output/output.h"
+#include "parse/parse.h"
 
-zor_try resolve_formal_arglist(zor_symbol *proc) { return SUCCESS; }
+// While set, the first resolution of a symbol with a formal namespace (an
+// interface body) resolves that namespace as a whole unit.
+static int formal_ns_flag = 1;
 
-zor_try resolve_contained_functions(zor_namespace *ns) { return SUCCESS; }
+// The implied-DO iterators of the DATA implied loops enclosing the element
+// being checked, innermost first.
+struct data_frame {
+  zor_iterator *iterator;
+  data_frame *prev;
+};
+static data_frame *data_root;
 
-zor_try resolve_proc(zor_namespace *ns) { return SUCCESS; }
+// The storage class of an EQUIVALENCE member.
+enum eq_type : int { EQ_NUMERIC = 0, EQ_CHARACTER = 1, EQ_SPECIFIC = 2 };
 
-zor_try resolve_charlen(zor_charlen *cl) { return SUCCESS; }
+// Makes a namespace current for the life of the object.
+namespace {
+struct scope_switch {
+  zor_namespace *saved = zor_current_ns;
+  explicit scope_switch(zor_namespace *ns) {
+    if (ns != nullptr) zor_current_ns = ns;
+  }
+  ~scope_switch() { zor_current_ns = saved; }
+  scope_switch(const scope_switch &) = delete;
+  scope_switch &operator=(const scope_switch &) = delete;
+};
+}  // namespace
 
-zor_try resolve_initial_values(zor_namespace *ns) { return SUCCESS; }
+// Implicit typing applies to names that start with a letter; compiler
+// temporaries and the "SELF" interface do not.
+static bool has_letter_start(const zor_symbol *sym) {
+  return sym->name != nullptr && sym->name[0] >= 'a' && sym->name[0] <= 'z';
+}
 
-zor_try resolve_data(zor_data *d) { return SUCCESS; }
+// Gives an untyped symbol the implicit type of `ns` when it has one,
+// without any message.
+static void quiet_default_type(zor_symbol *sym, zor_namespace *ns) {
+  if (sym->ts.type != BT_UNKNOWN || !has_letter_start(sym)) return;
+  if (zor_get_default_type(sym, ns)->type == BT_UNKNOWN) return;
+  (void)zor_set_default_type(sym, 0, ns);
+}
 
-zor_try resolve_common_blocks(zor_namespace *ns) { return SUCCESS; }
+static bool constant_length(const zor_charlen *cl) {
+  return cl != nullptr && cl->length != nullptr &&
+         cl->length->type == EXPR_CONSTANT;
+}
 
-void resolve_common_block1(zor_namespace *ns) {}
+// A CHARACTER of assumed length "*".
+static bool assumed_length(const zor_typespec &ts) {
+  return ts.type == BT_CHARACTER && ts.cl != nullptr && ts.cl->length == nullptr &&
+         ts.cl != zor_unknown_charlen;
+}
 
-zor_try resolve_equivalences(zor_namespace *ns) { return SUCCESS; }
+static bool deferred_or_assumed_shape(const zor_array_spec *as) {
+  return as != nullptr && (as->type == AS_DEFERRED || as->type == AS_ASSUMED_SHAPE);
+}
 
-zor_try resolve_uop(zor_namespace *ns) { return SUCCESS; }
+// The scope whose code defines procedure `sym` when it is a procedure of
+// `ns`: the contained namespace of that name (or holding that ENTRY).
+static zor_namespace *contained_scope(zor_namespace *ns, zor_symbol *sym) {
+  for (zor_namespace *c = ns->contained; c != nullptr; c = c->sibling) {
+    if (c->proc_name == sym) return c;
+    if (sym->attr.entry) {
+      zor_symtree *st = zor_find_symtree(c->sym_root, sym->name);
+      if (st != nullptr && st->n.sym == sym) return c;
+    }
+  }
+  return nullptr;
+}
 
-zor_try mark_intrinsic_operators(zor_namespace *ns) { return SUCCESS; }
+// Calls `fn` on every symbol of the tree that belongs to `ns`: left
+// subtree, right subtree, then the node.
+template <typename Fn>
+static void walk_own_symbols(zor_symtree *st, zor_namespace *ns, Fn &fn) {
+  if (st == nullptr) return;
+  walk_own_symbols(st->left, ns, fn);
+  walk_own_symbols(st->right, ns, fn);
+  if (st->n.sym != nullptr && st->n.sym->ns == ns) fn(st->n.sym);
+}
 
-zor_try check_generic(zor_namespace *ns) { return SUCCESS; }
+// ---------------------------------------------------------------------------
+// Derived types
+// ---------------------------------------------------------------------------
+
+// Whether `target` can be reached from the non-pointer components of
+// `from`; every type is visited once.
+static bool contains_type(zor_symbol *from, zor_symbol *target) {
+  std::unordered_set<zor_symbol *> seen;
+  std::vector<zor_symbol *> work{from};
+  seen.insert(from);
+  while (!work.empty()) {
+    zor_symbol *d = work.back();
+    work.pop_back();
+    for (zor_component *c = d->components; c != nullptr; c = c->next) {
+      if (c->pointer || c->ts.type != BT_DERIVED || c->ts.derived == nullptr) continue;
+      if (c->ts.derived == target) return true;
+      if (seen.insert(c->ts.derived).second) work.push_back(c->ts.derived);
+    }
+  }
+  return false;
+}
+
+static bool private_components(const zor_symbol *derived) {
+  if (derived->component_access == ACCESS_PRIVATE) return true;
+  for (zor_component *c = derived->components; c != nullptr; c = c->next)
+    if (c->access == ACCESS_PRIVATE) return true;
+  return false;
+}
+
+static zor_try resolve_component(zor_symbol *sym, zor_component *c) {
+  if (sym->attr.sequence && c->ts.type == BT_DERIVED && c->ts.derived != nullptr &&
+      !c->ts.derived->attr.sequence) {
+    zor_error("Component '%s' of SEQUENCE type '%s' declared at %L does not have "
+              "the SEQUENCE attribute", c->name, sym->name, &c->where);
+    return FAILURE;
+  }
+  if (c->allocatable && c->initializer != nullptr &&
+      c->initializer->type != EXPR_NULL) {
+    zor_error("Component '%s' of type '%s' declared at %L cannot have a default "
+              "initialization", c->name, sym->name, &c->where);
+    return FAILURE;
+  }
+  const int rank = c->as != nullptr ? c->as->rank : 0;
+  if (zor_expr *init = c->initializer) {
+    if (init->type == EXPR_NULL && init->rank < 0) init->rank = rank;
+    if (init->rank > 0 && init->rank != rank) {
+      zor_error("Incompatible ranks in default component at %L", &init->where);
+      return FAILURE;
+    }
+    zor_expr *value = init;
+    if (init->type == EXPR_ARRAY && init->value.constructor.c != nullptr)
+      value = init->value.constructor.c->expr;
+    if (value != nullptr && value->type != EXPR_NULL && !c->pointer &&
+        zor_intrinsic_type(c->ts.type) && zor_intrinsic_type(value->ts.type) &&
+        (value->ts.type != c->ts.type || value->ts.kind != c->ts.kind) &&
+        zor_convert_type(value, &c->ts, 1) == FAILURE)
+      return FAILURE;
+  }
+  if (c->as != nullptr && c->as->type == AS_EXPLICIT) {
+    if (zor_resolve_array_spec(c->as) == FAILURE) return FAILURE;
+    if (!zor_constant_array_spec(c->as, 1)) return FAILURE;
+  }
+  if (c->ts.type == BT_CHARACTER && !c->pointer && !c->allocatable) {
+    if (c->ts.cl != nullptr && resolve_charlen(c->ts.cl) == FAILURE) return FAILURE;
+    if (!constant_length(c->ts.cl)) {
+      zor_error("CHARACTER Component '%s' of type '%s' at %L must have constant "
+                "length", c->name, sym->name, &c->where);
+      return FAILURE;
+    }
+  }
+  if (sym->attr.bind && c->allocatable) {
+    zor_error("ALLOCATABLE component '%s' of type '%s' at %L conflicts with "
+              "BIND(C) attribute", c->name, sym->name, &c->where);
+    return FAILURE;
+  }
+  if (sym->attr.bind && c->pointer) {
+    zor_error("POINTER component '%s' of type '%s' at %L conflicts with BIND(C) "
+              "attribute", c->name, sym->name, &c->where);
+    return FAILURE;
+  }
+  if (c->cas != nullptr && !c->allocatable) {
+    zor_error("Coarray component '%s' of type '%s' at %L must be ALLOCATABLE",
+              c->name, sym->name, &c->where);
+    return FAILURE;
+  }
+  return SUCCESS;
+}
+
+static zor_try resolve_derived(zor_symbol *sym) {
+  if (!sym->attr.set && sym->components == nullptr && sym->attr.itype == ITYPE_NONE) {
+    zor_error("Derived type '%s' at %L never defined", sym->name, &sym->declared_at);
+    return FAILURE;
+  }
+  if (contains_type(sym, sym)) {
+    zor_error("Derived type '%s' at %L is recursive directly or indirectly",
+              sym->name, &sym->declared_at);
+    return FAILURE;
+  }
+  if (sym->attr.bind && private_components(sym)) {
+    zor_error("BIND(C) attribute of derived type '%s' at %L conflicts with PRIVATE "
+              "components", sym->name, &sym->declared_at);
+    return FAILURE;
+  }
+  for (zor_component *c = sym->components; c != nullptr; c = c->next)
+    if (resolve_component(sym, c) == FAILURE) return FAILURE;
+  return SUCCESS;
+}
+
+// ---------------------------------------------------------------------------
+// Namelists
+// ---------------------------------------------------------------------------
+
+static bool declared_in_host(zor_symbol *sym) {
+  for (zor_namespace *ns = sym->ns != nullptr ? sym->ns->parent : nullptr; ns != nullptr;
+       ns = ns->parent)
+    if (zor_find_symtree(ns->sym_root, sym->name) != nullptr) return true;
+  return false;
+}
+
+static zor_try resolve_namelist(zor_symbol *group) {
+  const bool public_group = zor_module_symbol(group) &&
+                            zor_symbol_access(group) == ACCESS_PUBLIC;
+  for (zor_namelist *nl = group->namelist; nl != nullptr; nl = nl->next) {
+    zor_symbol *sym = nl->sym;
+    if (sym == nullptr) continue;
+    zor_locus *where = &nl->where;
+    if (sym->ns == group->ns && !zor_local_symbol(sym) && declared_in_host(sym)) {
+      zor_error("Symbol '%s' at %L conflicts with namelist at %L", sym->name,
+                &sym->declared_at, &group->declared_at);
+      return FAILURE;
+    }
+    if (public_group && zor_symbol_access(sym) == ACCESS_PRIVATE) {
+      zor_error("Variable '%s' at %L cannot be PRIVATE in a PUBLIC namelist",
+                sym->name, where);
+      return FAILURE;
+    }
+    if (public_group && sym->ts.type == BT_DERIVED && sym->ts.derived != nullptr &&
+        zor_derived_private(sym->ts.derived)) {
+      zor_error("Namelist variable '%s' at %L cannot have PRIVATE components in a "
+                "PUBLIC namelist", sym->name, where);
+      return FAILURE;
+    }
+    if (sym->ts.type == BT_CHARACTER && !constant_length(sym->ts.cl)) {
+      zor_error("Variable '%s' at %L cannot have a variable length and be in a "
+                "NAMELIST", sym->name, where);
+      return FAILURE;
+    }
+    if (sym->as != nullptr) {
+      if (sym->as->type != AS_EXPLICIT) {
+        zor_error("Variable '%s' at %L must have an explicit shape to be in a "
+                  "NAMELIST", sym->name, where);
+        return FAILURE;
+      }
+      if (!zor_constant_array_spec(sym->as, 0)) {
+        zor_error("Variable '%s' at %L must have constant bounds to be in a "
+                  "NAMELIST", sym->name, where);
+        return FAILURE;
+      }
+    }
+    if (sym->ts.type == BT_DERIVED && sym->ts.derived != nullptr) {
+      if (zor_pointer_component(sym->ts.derived)) {
+        zor_error("Namelist variable '%s' at %L cannot have a POINTER component",
+                  sym->name, where);
+        return FAILURE;
+      }
+      if (zor_allocatable_component(sym->ts.derived)) {
+        zor_error("Namelist variable '%s' at %L cannot have an ALLOCATABLE "
+                  "component", sym->name, where);
+        return FAILURE;
+      }
+    }
+  }
+  return SUCCESS;
+}
+
+// ---------------------------------------------------------------------------
+// Symbols
+// ---------------------------------------------------------------------------
+
+static bool is_function_result(const zor_symbol *sym) {
+  return sym->attr.result_var || sym->attr.entry_result ||
+         (sym->attr.function && (sym->result == sym || sym->result == nullptr));
+}
+
+// A local variable whose CHARACTER length or explicit bounds are not all
+// constant: its storage is made on entry.
+static bool automatic_object(zor_symbol *sym) {
+  if (sym->attr.flavor != FL_VARIABLE || sym->attr.dummy || sym->attr.pointer ||
+      sym->attr.allocatable || sym->attr.use_assoc || is_function_result(sym))
+    return false;
+  if (sym->ts.type == BT_CHARACTER && sym->ts.cl != nullptr &&
+      sym->ts.cl->length != nullptr && !constant_length(sym->ts.cl))
+    return true;
+  return sym->as != nullptr && sym->as->type == AS_EXPLICIT &&
+         !zor_constant_array_spec(sym->as, 0);
+}
+
+// The flavor of a name that no declaration gave one.
+static void give_flavor(zor_symbol *sym) {
+  zor_namespace *ns = sym->ns;
+  const bool generic = ns != nullptr &&
+                       zor_find_symtree(ns->generic_root, sym->name) != nullptr;
+  if (sym->attr.external || sym->attr.intrinsic || generic) {
+    sym->attr.flavor = FL_PROCEDURE;
+    if (sym->attr.dimension) sym->attr.function = 1;
+  } else {
+    sym->attr.flavor = FL_VARIABLE;
+  }
+}
+
+// Step 4: an untyped symbol gets its type.
+static zor_try type_untyped(zor_symbol *sym) {
+  const symbol_attribute &a = sym->attr;
+  if (a.flavor == FL_VARIABLE || a.flavor == FL_PARAMETER) {
+    if (!has_letter_start(sym)) return SUCCESS;
+    return zor_set_default_type(sym, 1, sym->ns);
+  }
+  if (a.flavor != FL_PROCEDURE) return SUCCESS;
+  // An intrinsic's type comes from each reference.
+  if (a.intrinsic || a.proc == PROC_INTRINSIC) return SUCCESS;
+  if (!a.function && !a.subroutine) {
+    quiet_default_type(sym, sym->ns);
+    return SUCCESS;
+  }
+  if (!a.function) return SUCCESS;
+  zor_symbol *result = sym->result;
+  if (result != nullptr && result != sym) {
+    {
+      scope_switch in(result->ns);
+      if (resolve_symbol(result) == FAILURE) return FAILURE;
+    }
+    sym->ts = result->ts;
+    if (sym->as == nullptr && result->as != nullptr)
+      sym->as = zor_copy_array_spec(result->as);
+    sym->attr.pointer = result->attr.pointer;
+    sym->attr.dimension = result->attr.dimension;
+    return SUCCESS;
+  }
+  quiet_default_type(sym, sym->formal_ns != nullptr ? sym->formal_ns : sym->ns);
+  return SUCCESS;
+}
+
+// Steps 11 to 13: array specifications and automatic objects.
+static zor_try check_array_symbol(zor_symbol *sym) {
+  const symbol_attribute &a = sym->attr;
+  zor_array_spec *as = sym->as;
+  if ((a.flavor == FL_VARIABLE || a.function) && as != nullptr) {
+    if (!deferred_or_assumed_shape(as) && as->type != AS_UNKNOWN) {
+      if (a.allocatable) {
+        zor_error("Allocatable array at %L must have a deferred shape", &sym->declared_at);
+        return FAILURE;
+      }
+      if (a.pointer) {
+        zor_error("Pointer to array at %L must have a deferred shape", &sym->declared_at);
+        return FAILURE;
+      }
+    } else if (deferred_or_assumed_shape(as) && !a.allocatable && !a.pointer &&
+               !a.dummy &&
+               !(a.function && sym->result != nullptr && sym->result != sym)) {
+      zor_error("Array at %L cannot have a deferred shape", &sym->declared_at);
+      return FAILURE;
+    }
+  }
+  if (a.flavor == FL_VARIABLE && a.pointer && as != nullptr && as->type != AS_DEFERRED) {
+    zor_error("POINTER array '%s' at %L must be declared with a deferred array "
+              "specification", sym->name, &sym->declared_at);
+    return FAILURE;
+  }
+  if (a.intrinsic && !zor_intrinsic_name(sym->name, 0) && !zor_intrinsic_name(sym->name, 1)) {
+    zor_error("Intrinsic '%s' at %L does not exist", sym->name, &sym->declared_at);
+    return FAILURE;
+  }
+  {
+    scope_switch in(sym->formal_ns);
+    if (zor_resolve_array_spec(as) == FAILURE) return FAILURE;
+  }
+  if (!automatic_object(sym)) return SUCCESS;
+  const char *what = nullptr;
+  if (a.save)
+    what = "Automatic variable '%s' at %L cannot have the SAVE attribute";
+  else if (sym->value != nullptr)
+    what = "Automatic variable '%s' at %L cannot have an initial value";
+  else if (a.data)
+    what = "Automatic variable '%s' at %L cannot appear in a DATA statement";
+  else if (a.equivalenced)
+    what = "Automatic variable '%s' at %L cannot appear in an EQUIVALENCE statement";
+  else if (a.in_common)
+    what = "Automatic variable '%s' at %L cannot appear in an COMMON block";
+  else if (sym->ns != nullptr && sym->ns->proc_name != nullptr &&
+           sym->ns->proc_name->attr.flavor == FL_MODULE)
+    what = "Automatic variable '%s' at %L cannot appear in MODULE specification "
+           "statements";
+  if (what == nullptr) return SUCCESS;
+  zor_error(what, sym->name, &sym->declared_at);
+  return FAILURE;
+}
+
+// Step 24: coarrays.
+static zor_try check_coarray_symbol(zor_symbol *sym) {
+  if (sym->cas == nullptr) return SUCCESS;
+  const symbol_attribute &a = sym->attr;
+  const char *what = nullptr;
+  if (sym->cas->type == CAS_DEFERRED && !a.allocatable) {
+    what = "Deferred shape coarray '%s' at %L must be allocatable";
+  } else if (a.in_common) {
+    what = "Coarray '%s' at %L cannot appear in a COMMON block";
+  } else if (a.equivalenced) {
+    what = "Coarray '%s' at %L cannot appear in an EQUIVALENCE";
+  } else if (a.flavor == FL_PARAMETER) {
+    what = "Coarray '%s' at %L cannot be a PARAMETER";
+  } else if (a.pointer) {
+    what = "Coarray '%s' at %L cannot be a POINTER";
+  } else if (a.flavor == FL_VARIABLE && !a.dummy && !a.save && !a.allocatable &&
+             sym->ns != nullptr && !sym->ns->save_all) {
+    const zor_symbol *unit = sym->ns->proc_name;
+    const bool program_or_module =
+        unit == nullptr || unit->attr.flavor == FL_PROGRAM || unit->attr.flavor == FL_MODULE;
+    if (!program_or_module) what = "Coarray '%s' at %L cannot be an automatic variable";
+  }
+  if (what == nullptr) return SUCCESS;
+  zor_error(what, sym->name, &sym->declared_at);
+  return FAILURE;
+}
+
+// The checks of one symbol after its flavor and type are settled.
+static zor_try check_symbol(zor_symbol *sym) {
+  const symbol_attribute &a = sym->attr;
+  zor_namespace *ns = sym->ns;
+
+  if (a.proc == PROC_ST_FUNCTION && resolve_st_function(sym) == FAILURE) return FAILURE;
+
+  if (sym->as != nullptr && !a.dummy &&
+      (sym->as->type == AS_ASSUMED_SIZE || sym->as->type == AS_ASSUMED_SHAPE) &&
+      a.flavor == FL_VARIABLE) {
+    zor_error("Assumed %s array at %L must be a dummy argument",
+              sym->as->type == AS_ASSUMED_SIZE ? "size" : "shape", &sym->declared_at);
+    return FAILURE;
+  }
+
+  if (a.flavor == FL_VARIABLE && sym->value != nullptr) sym->attr.set = 1;
+  if (a.flavor == FL_VARIABLE && assumed_length(sym->ts) && !a.dummy &&
+      !is_function_result(sym)) {
+    zor_error("Assumed character length variable '%s' at %L must be a dummy "
+              "variable or result", sym->name, &sym->declared_at);
+    return FAILURE;
+  }
+  if (sym->ts.type == BT_CHARACTER && sym->ts.cl != nullptr &&
+      (a.flavor == FL_VARIABLE || a.function)) {
+    scope_switch in(sym->formal_ns);
+    if (resolve_charlen(sym->ts.cl) == FAILURE) return FAILURE;
+  }
+  if (a.function && a.flavor == FL_PROCEDURE && sym->ts.type == BT_CHARACTER &&
+      sym->ts.cl != nullptr && sym->ts.cl->length != nullptr &&
+      !constant_length(sym->ts.cl) && a.if_source != IFSRC_IFBODY &&
+      a.if_source != IFSRC_DECL && a.proc != PROC_MODULE && a.proc != PROC_INTERNAL &&
+      a.proc != PROC_ST_FUNCTION && !a.dummy && (ns == nullptr || sym != ns->proc_name)) {
+    zor_error("Nonconstant character function '%s' at %L must have an explicit "
+              "interface", sym->name, &sym->declared_at);
+    return FAILURE;
+  }
+
+  if (a.flavor == FL_PARAMETER) {
+    if (zor_check_parameter(sym) == FAILURE) return FAILURE;
+    zor_expr *v = sym->value;
+    if (v != nullptr && sym->ts.type == BT_DERIVED && v->ts.type == BT_DERIVED &&
+        !zor_compare_types(&sym->ts, &v->ts)) {
+      zor_error("Incompatible derived type in PARAMETER at %L", &v->where);
+      return FAILURE;
+    }
+    if (v != nullptr && zor_simplify_mode != SIMP_REGULAR &&
+        zor_intrinsic_type(sym->ts.type) && zor_intrinsic_type(v->ts.type) &&
+        (v->ts.type != sym->ts.type || v->ts.kind != sym->ts.kind) &&
+        zor_convert_type(v, &sym->ts, 1) == FAILURE)
+      return FAILURE;
+    if (sym->as != nullptr && sym->as->type == AS_DEFERRED) {
+      zor_error("Array PARAMETER '%s' at %L cannot have a deferred array "
+                "specification", sym->name, &sym->declared_at);
+      return FAILURE;
+    }
+  }
+
+  if ((a.optional || a.intent != INTENT_UNKNOWN) && !a.dummy) {
+    zor_error("Symbol at %L is not a DUMMY variable", &sym->declared_at);
+    return FAILURE;
+  }
+
+  if ((a.flavor == FL_VARIABLE || a.flavor == FL_PROCEDURE) &&
+      a.access != ACCESS_UNKNOWN && !zor_module_symbol(sym)) {
+    zor_error("Symbol '%s' at %L cannot have an ACCESS specification", sym->name,
+              &sym->declared_at);
+    return FAILURE;
+  }
+
+  if (check_array_symbol(sym) == FAILURE) return FAILURE;
+
+  if (a.flavor == FL_VARIABLE && sym->ts.type == BT_CHARACTER && !a.dummy &&
+      zor_static_symbol(sym) && sym->ts.cl != nullptr && !constant_length(sym->ts.cl) &&
+      !assumed_length(sym->ts)) {
+    zor_error("Character variable '%s' at %L must have a constant length", sym->name,
+              &sym->declared_at);
+    return FAILURE;
+  }
+
+  if (a.value && !a.dummy) {
+    zor_error("VALUE attribute on variable '%s' at %L must be applied to a dummy "
+              "variable", sym->name, &sym->declared_at);
+    return FAILURE;
+  }
+  if (a.value && sym->ts.type == BT_CHARACTER && !constant_length(sym->ts.cl)) {
+    zor_error("Character dummy variable '%s' at %L with the VALUE attribute must "
+              "have a constant length", sym->name, &sym->declared_at);
+    return FAILURE;
+  }
+
+  if (a.save && ns != nullptr && ns->save_all) {
+    zor_error("Symbol '%s' at %L has the SAVE attribute in a program unit with the "
+              "SAVE attribute", sym->name, &sym->declared_at);
+    return FAILURE;
+  }
+
+  if (a.flavor == FL_VARIABLE && sym->ts.type == BT_DERIVED && sym->ts.derived != nullptr &&
+      ns != nullptr && ns->proc_name != nullptr &&
+      ns->proc_name->attr.flavor == FL_MODULE && !a.save && !ns->save_all &&
+      sym->value == nullptr && !a.allocatable && !a.pointer &&
+      zor_initialized_component(sym->ts.derived)) {
+    zor_error("Module variable '%s' at %L with a default initialization must have "
+              "the SAVE attribute", sym->name, &sym->declared_at);
+    return FAILURE;
+  }
+
+  if ((a.flavor == FL_VARIABLE || a.flavor == FL_PARAMETER) &&
+      sym->ts.type == BT_DERIVED && !a.dummy && ns != nullptr && ns->parent != nullptr) {
+    zor_symbol *host = nullptr;
+    if (zor_find_symbol(sym->name, ns->parent, 1, &host) == 0 && host != nullptr &&
+        host == sym->ts.derived) {
+      zor_error("Symbol '%s' at %L cannot be a variable and a host-associated "
+                "derived type", sym->name, &sym->declared_at);
+      return FAILURE;
+    }
+  }
+
+  if (formal_ns_flag && sym->formal_ns != nullptr && sym->formal_ns != ns &&
+      sym->formal_ns->proc_name == sym) {
+    formal_ns_flag = 0;
+    const zor_try t = zor_resolve(sym->formal_ns);
+    formal_ns_flag = 1;
+    if (t == FAILURE) return FAILURE;
+  }
+
+  if (a.flavor == FL_PARAMETER && sym->ts.type == BT_CHARACTER && sym->ts.cl != nullptr &&
+      sym->ts.cl->length != nullptr && !constant_length(sym->ts.cl)) {
+    zor_error("Character parameter '%s' at %L must have a constant length", sym->name,
+              &sym->declared_at);
+    return FAILURE;
+  }
+
+  if (a.flavor == FL_VARIABLE && ns != nullptr && ns->save_all &&
+      ns->proc_name != nullptr && zor_pure(ns->proc_name)) {
+    zor_error("Variable '%s' at %L cannot be SAVEd in a PURE procedure", sym->name,
+              &sym->declared_at);
+    return FAILURE;
+  }
+  if (a.protected_ && a.in_common && sym->ts.type != BT_PROCEDURE) {
+    zor_error("Protected variable '%s' at %L cannot be in a COMMON block", sym->name,
+              &sym->declared_at);
+    return FAILURE;
+  }
+
+  if (a.modproc && !a.entry && !a.contained) {
+    zor_error("MODULE PROCEDURE '%s' at %L never appeared in a module", sym->name,
+              &sym->declared_at);
+    return FAILURE;
+  }
+
+  if (a.flavor == FL_VARIABLE && a.bind && sym->bind != nullptr) {
+    const bool funptr = sym->ts.type == BT_DERIVED && sym->ts.derived != nullptr &&
+                        sym->ts.derived->attr.itype == ITYPE_C_FUNPTR;
+    if (zor_add_cbinding(sym->bind, funptr ? CBIND_PROCEDURE : CBIND_VARIABLE,
+                         &sym->declared_at) != 0)
+      return FAILURE;
+  }
+
+  if (check_coarray_symbol(sym) == FAILURE) return FAILURE;
+
+  if (a.flavor == FL_VARIABLE && ns != nullptr && ns->proc_name != nullptr &&
+      ns->proc_name->attr.flavor == FL_BLOCK_DATA && !a.in_common && !a.equivalenced &&
+      !a.st_construct && !a.st_construct0 && !a.st_dummy && !a.artificial)
+    zor_warning(151, "Variable '%s' at %L in BLOCK DATA unit is not in a COMMON block",
+                sym->name, &sym->declared_at);
+  return SUCCESS;
+}
+
+zor_try resolve_symbol(zor_symbol *sym) {
+  if (sym == nullptr || sym->attr.resolved || sym->attr.current) return SUCCESS;
+  sym->attr.resolved = 1;
+  if (sym->attr.use_assoc) return SUCCESS;
+
+  if (sym->attr.flavor == FL_UNKNOWN) give_flavor(sym);
+  if (sym->attr.flavor == FL_NAMELIST) return resolve_namelist(sym);
+  if (sym->attr.flavor == FL_DERIVED) return resolve_derived(sym);
+  if (sym->ts.type == BT_UNKNOWN && type_untyped(sym) == FAILURE) return FAILURE;
+  return check_symbol(sym);
+}
+
+zor_try resolve_symbols(zor_namespace *ns) {
+  zor_try t = SUCCESS;
+  auto one = [&](zor_symbol *sym) {
+    if (sym->attr.flavor == FL_VARIABLE && sym->ts.type == BT_DERIVED &&
+        sym->ts.derived != nullptr && zor_initialized_component(sym->ts.derived))
+      sym->attr.set = 1;
+    if (resolve_symbol(sym) == FAILURE) t = FAILURE;
+  };
+  walk_own_symbols(ns->sym_root, ns, one);
+  return t;
+}
+
+// ---------------------------------------------------------------------------
+// Dummy arguments
+// ---------------------------------------------------------------------------
+
+// A deferred-shape dummy that is neither POINTER nor ALLOCATABLE takes its
+// shape from the actual argument; its omitted lower bounds are 1, as in
+// every assumed-shape specification.
+static void assumed_shape(zor_symbol *sym) {
+  zor_array_spec *as = sym->as;
+  as->type = AS_ASSUMED_SHAPE;
+  for (int d = 0; d < as->rank && d < ZOR_MAX_DIMENSIONS; d++)
+    if (as->lower[d] == nullptr) {
+      as->lower[d] = zor_int_expr(1);
+      as->lower[d]->where = sym->declared_at;
+    }
+}
+
+// The normalisations of a dummy that hold whether or not it is checked:
+// assumed shape, usage marks, flavor and type.
+static void normalise_dummy(zor_symbol *proc, zor_symbol *sym) {
+  symbol_attribute &a = sym->attr;
+  if (sym->as != nullptr && sym->as->type == AS_DEFERRED && !a.pointer && !a.allocatable)
+    assumed_shape(sym);
+  if (a.intent != INTENT_OUT) a.set = 1;
+  if (a.intent != INTENT_IN) a.used = 1;
+  if (a.flavor == FL_UNKNOWN && (a.external || a.intrinsic)) a.flavor = FL_PROCEDURE;
+  if (a.flavor == FL_PROCEDURE) {
+    if (a.function && sym->ts.type == BT_UNKNOWN) quiet_default_type(sym, zor_current_ns);
+    return;
+  }
+  if (sym->ts.type == BT_UNKNOWN && a.function && sym->result != nullptr &&
+      sym->result != sym) {
+    sym->ts = sym->result->ts;
+    if (sym->as == nullptr && sym->result->as != nullptr)
+      sym->as = zor_copy_array_spec(sym->result->as);
+  }
+  if (a.flavor == FL_UNKNOWN) a.flavor = FL_VARIABLE;
+}
+
+static zor_try check_dummy_procedure(zor_symbol *proc, zor_symbol *sym) {
+  if (zor_pure(proc) && !zor_pure(sym)) {
+    zor_error("Dummy procedure '%s' of PURE procedure at %L must also be PURE",
+              sym->name, &sym->declared_at);
+    return FAILURE;
+  }
+  if (proc->attr.elemental) {
+    zor_error("Dummy procedure at %L not allowed in ELEMENTAL procedure",
+              &sym->declared_at);
+    return FAILURE;
+  }
+  if (sym->attr.proc == PROC_INTERNAL) {
+    zor_error("Dummy procedure at %L cannot be an internal procedure", &sym->declared_at);
+    return FAILURE;
+  }
+  return SUCCESS;
+}
+
+static zor_try check_data_dummy(zor_symbol *proc, zor_symbol *sym) {
+  if (sym->ts.type == BT_UNKNOWN && has_letter_start(sym) &&
+      zor_set_default_type(sym, 1, zor_current_ns) == FAILURE)
+    return FAILURE;
+  if (zor_resolve_array_spec(sym->as) == FAILURE) return FAILURE;
+  if (sym->ts.type == BT_CHARACTER && sym->ts.cl != nullptr &&
+      resolve_charlen(sym->ts.cl) == FAILURE)
+    return FAILURE;
+  if (proc->attr.proc == PROC_ST_FUNCTION && sym->as != nullptr) {
+    zor_error("Argument '%s' of statement function at %L must be scalar", sym->name,
+              &sym->declared_at);
+    return FAILURE;
+  }
+  if (zor_pure(proc) && proc->attr.proc != PROC_ST_FUNCTION && !sym->attr.pointer) {
+    if (proc->attr.function && sym->attr.intent != INTENT_IN) {
+      zor_error("Argument '%s' of pure function '%s' at %L must be INTENT(IN)",
+                sym->name, proc->name, &sym->declared_at);
+      return FAILURE;
+    }
+    if (proc->attr.subroutine && sym->attr.intent == INTENT_UNKNOWN) {
+      zor_error("Argument '%s' of pure subroutine '%s' at %L must have its INTENT "
+                "specified", sym->name, proc->name, &sym->declared_at);
+      return FAILURE;
+    }
+  }
+  return SUCCESS;
+}
+
+static zor_try check_elemental_dummy(zor_symbol *sym) {
+  if (sym->as != nullptr) {
+    zor_error("Argument '%s' of elemental procedure at %L must be scalar", sym->name,
+              &sym->declared_at);
+    return FAILURE;
+  }
+  if (sym->attr.pointer) {
+    zor_error("Argument '%s' of elemental procedure at %L cannot have the POINTER "
+              "attribute", sym->name, &sym->declared_at);
+    return FAILURE;
+  }
+  if (sym->attr.flavor == FL_PROCEDURE) {
+    zor_error("Argument '%s' of elemental procedure at %L cannot be a dummy procedure",
+              sym->name, &sym->declared_at);
+    return FAILURE;
+  }
+  return SUCCESS;
+}
+
+static zor_try check_value_dummy(zor_symbol *sym) {
+  const bt t = sym->ts.type;
+  if (t != BT_INTEGER && t != BT_REAL && t != BT_LOGICAL && t != BT_DERIVED &&
+      sym->attr.flavor != FL_PROCEDURE) {
+    zor_error("Can't pass argument '%s' of type %s by value at %L", sym->name,
+              zor_typename(&sym->ts), &sym->declared_at);
+    return FAILURE;
+  }
+  if (sym->as != nullptr) {
+    zor_error("Can't pass array argument '%s' by value at %L", sym->name,
+              &sym->declared_at);
+    return FAILURE;
+  }
+  if (sym->attr.pointer) {
+    zor_error("Can't pass pointer argument '%s' by value at %L", sym->name,
+              &sym->declared_at);
+    return FAILURE;
+  }
+  if (sym->attr.flavor == FL_PROCEDURE) {
+    zor_error("Can't pass a procedure argument '%s' by value at %L", sym->name,
+              &sym->declared_at);
+    return FAILURE;
+  }
+  return SUCCESS;
+}
+
+// The checks of one dummy after its normalisation.
+static zor_try check_dummy(zor_symbol *proc, zor_formal_arglist *f) {
+  zor_symbol *sym = f->sym;
+  if (sym->formal != nullptr && resolve_formal_arglist(sym) == FAILURE) return FAILURE;
+  if (sym->attr.flavor == FL_PROCEDURE) {
+    if (check_dummy_procedure(proc, sym) == FAILURE) return FAILURE;
+  } else if (check_data_dummy(proc, sym) == FAILURE) {
+    return FAILURE;
+  }
+  if (proc->attr.elemental && check_elemental_dummy(sym) == FAILURE) return FAILURE;
+  if (sym->as != nullptr && sym->as->type == AS_ASSUMED_SIZE &&
+      sym->attr.intent == INTENT_OUT && sym->ts.type == BT_DERIVED &&
+      sym->ts.derived != nullptr && zor_initialized_component(sym->ts.derived)) {
+    zor_error("Dummy argument '%s' at %L cannot be an assumed size derived type array "
+              "with INTENT(OUT) and a default initialization", sym->name,
+              &sym->declared_at);
+    return FAILURE;
+  }
+  if ((f->cb == CB_VALUE || sym->attr.by_value) && check_value_dummy(sym) == FAILURE)
+    return FAILURE;
+  return SUCCESS;
+}
+
+zor_try resolve_formal_arglist(zor_symbol *proc) {
+  bool checked = true;  // an alternate return ends the checks, not the rest
+  zor_try t = SUCCESS;
+  for (zor_formal_arglist *f = proc->formal; f != nullptr; f = f->next) {
+    zor_symbol *sym = f->sym;
+    if (sym == nullptr) {
+      if (checked && proc->attr.elemental && proc->attr.subroutine) {
+        zor_error("Alternate return specifier in elemental subroutine '%s' at %L is "
+                  "not allowed", proc->name, &f->where);
+        t = FAILURE;
+      }
+      checked = false;
+      continue;
+    }
+    normalise_dummy(proc, sym);
+    if (checked && t == SUCCESS && check_dummy(proc, f) == FAILURE) t = FAILURE;
+  }
+  return t;
+}
+
+// ---------------------------------------------------------------------------
+// The procedures of a unit
+// ---------------------------------------------------------------------------
+
+// The dummies of every procedure of `ns` that has an interface, each in the
+// scope its declarations live in.
+static void find_arglists(zor_namespace *ns) {
+  auto one = [&](zor_symbol *sym) {
+    // A dummy procedure's own dummies are checked with its procedure's.
+    if (sym->formal == nullptr || sym->attr.use_assoc || sym->attr.dummy) return;
+    zor_namespace *scope = contained_scope(ns, sym);
+    if (scope == nullptr && sym->formal_ns != nullptr && sym->formal_ns != ns) {
+      if (resolve_symbol(sym) == FAILURE) return;
+      scope = sym->formal_ns;
+    }
+    scope_switch in(scope);
+    (void)resolve_formal_arglist(sym);
+  };
+  walk_own_symbols(ns->sym_root, ns, one);
+}
+
+zor_try resolve_contained_functions(zor_namespace *ns) {
+  find_arglists(ns);
+  for (zor_namespace *child = ns->contained; child != nullptr; child = child->sibling) {
+    zor_symbol *proc = child->proc_name;
+    if (proc == nullptr || proc->attr.use_assoc ||
+        (child->state != COMP_FUNCTION && child->state != COMP_SUBROUTINE))
+      continue;
+    zor_symtree *st = zor_find_symtree(ns->sym_root, proc->name);
+    if (st == nullptr || st->n.sym == nullptr)
+      zor_internal_error("resolve_contained_functions(): Module procedure not found");
+    zor_symbol *host = st->n.sym;
+    if (proc->attr.subroutine) {
+      host->ts.type = BT_PROCEDURE;
+      continue;
+    }
+    if (!proc->attr.function) continue;
+    zor_symbol *result = proc->result != nullptr ? proc->result : proc;
+    if (assumed_length(result->ts)) {
+      zor_error("Internal function '%s' at %L cannot be an assumed-length CHARACTER",
+                proc->name, &proc->declared_at);
+      continue;
+    }
+    quiet_default_type(result, child);
+    if (host != proc) {
+      host->ts = result->ts;
+      if (host->as == nullptr && result->as != nullptr)
+        host->as = zor_copy_array_spec(result->as);
+      host->attr.pointer = result->attr.pointer;
+      host->attr.dimension = result->attr.dimension;
+    }
+  }
+  int errors = 0;
+  zor_get_errors(nullptr, &errors);
+  return errors > 0 ? FAILURE : SUCCESS;
+}
+
+// Whether generic interface `intr` has `sym` among its specifics.
+static bool interface_has(zor_interface *intr, zor_symbol *sym) {
+  for (; intr != nullptr; intr = intr->next)
+    if (intr->sym == sym || (intr->sym != nullptr && sym->name == intr->sym->name &&
+                             intr->sym->ns == sym->ns))
+      return true;
+  return false;
+}
+
+static int dummy_count(const zor_symbol *sym) {
+  int n = 0;
+  for (zor_formal_arglist *f = sym->formal; f != nullptr; f = f->next) n++;
+  return n;
+}
+
+// The procedure's interface body for itself must agree with it.
+static zor_try check_self_interface(zor_symbol *proc, zor_namespace *ns) {
+  zor_symtree *st = zor_find_symtree(ns->sym_root, "SELF");
+  if (st == nullptr || st->n.sym == nullptr) return SUCCESS;
+  zor_symbol *self = st->n.sym;
+  zor_locus *where = &self->declared_at;
+  if (dummy_count(self) != dummy_count(proc)) {
+    zor_error("Argument count mismatch in interface at %L", where);
+    return FAILURE;
+  }
+  zor_formal_arglist *a = proc->formal, *b = self->formal;
+  for (; a != nullptr && b != nullptr; a = a->next, b = b->next) {
+    if (a->sym == nullptr || b->sym == nullptr) {
+      if (a->sym != b->sym) {
+        zor_error("Interface type at %L doesn't match actual definition", where);
+        return FAILURE;
+      }
+      continue;
+    }
+    zor_symbol *x = a->sym, *y = b->sym;
+    if (x->ts.type != y->ts.type ||
+        (zor_intrinsic_type(x->ts.type) && x->ts.kind != y->ts.kind) ||
+        (x->ts.type == BT_DERIVED && !zor_compare_types(&x->ts, &y->ts))) {
+      zor_error("Interface type at %L doesn't match actual definition", where);
+      return FAILURE;
+    }
+    const symbol_attribute &p = x->attr, &q = y->attr;
+    if (p.dimension != q.dimension || p.optional != q.optional || p.pointer != q.pointer ||
+        p.target != q.target || p.value != q.value || p.intent != q.intent) {
+      zor_error("Attribute mismatch in interface at %L", where);
+      return FAILURE;
+    }
+  }
+  return SUCCESS;
+}
+
+// A derived type of default-initialized components counts as set.
+static bool default_initialized(const zor_symbol *result) {
+  return result->ts.type == BT_DERIVED && result->ts.derived != nullptr &&
+         zor_initialized_component(result->ts.derived);
+}
+
+static zor_try check_function_result(zor_symbol *sym, zor_symbol *result) {
+  const symbol_attribute &a = sym->attr;
+  if (result->ts.type == BT_UNKNOWN) quiet_default_type(result, result->ns);
+  if (result->ts.type == BT_UNKNOWN) {
+    zor_error("Function '%s' at %L has no IMPLICIT type", sym->name, &sym->declared_at);
+    return FAILURE;
+  }
+  const bool star = assumed_length(result->ts);
+  if (a.recursive && star) {
+    zor_error("RECURSIVE Function '%s' at %L cannot return an assumed-size string",
+              sym->name, &sym->declared_at);
+    return FAILURE;
+  }
+  if (a.bind && result->ts.type == BT_DERIVED && result->ts.derived != nullptr &&
+      !result->ts.derived->attr.bind && !zor_c_ptr(&result->ts)) {
+    zor_error("BIND(C) function '%s' at %L must return a BIND(C) type", sym->name,
+              &sym->declared_at);
+    return FAILURE;
+  }
+  if (star && result->attr.pointer) {
+    zor_error("POINTER valued function '%s' at %L cannot return an assumed-length "
+              "character (*)", sym->name, &sym->declared_at);
+    return FAILURE;
+  }
+  if (a.elemental) {
+    const char *what = nullptr;
+    if (result->as != nullptr)
+      what = "ELEMENTAL Function '%s' at %L cannot return an array";
+    else if (result->attr.pointer)
+      what = "ELEMENTAL Function '%s' at %L cannot return a POINTER";
+    else if (star)
+      what = "ELEMENTAL Function '%s' at %L cannot return an assumed-length CHARACTER";
+    if (what != nullptr) {
+      zor_error(what, sym->name, &sym->declared_at);
+      return FAILURE;
+    }
+  }
+  if (a.pure && star) {
+    zor_error("PURE Function '%s' at %L cannot return an assumed-length CHARACTER",
+              sym->name, &sym->declared_at);
+    return FAILURE;
+  }
+  if (!a.set && !result->attr.set && !a.alloced && !result->attr.alloced &&
+      !default_initialized(result))
+    zor_warning(139, "Value of function '%s' at %L is never set", sym->name,
+                &sym->declared_at);
+  if (star && result->as != nullptr) {
+    zor_error("Array valued function '%s' at %L cannot return an assumed-length "
+              "character (*)", sym->name, &sym->declared_at);
+    return FAILURE;
+  }
+  if (result->value != nullptr || (result != sym && sym->value != nullptr)) {
+    zor_error("Function '%s' at %L cannot have an initial value", sym->name,
+              &sym->declared_at);
+    return FAILURE;
+  }
+  if (a.data || result->attr.data) {
+    zor_error("Function '%s' at %L cannot appear in a DATA statement", sym->name,
+              &sym->declared_at);
+    return FAILURE;
+  }
+  if (result->ts.type == BT_DERIVED && result->ts.derived != nullptr &&
+      zor_coarray_component(result->ts.derived)) {
+    zor_error("Function '%s' at %L cannot return a derived type containing a coarray",
+              sym->name, &sym->declared_at);
+    return FAILURE;
+  }
+  if (result == sym) return SUCCESS;
+  if (a.access != ACCESS_UNKNOWN && !zor_module_symbol(sym)) {
+    zor_error("Function '%s' at %L cannot have an ACCESS-SPEC", sym->name,
+              &sym->declared_at);
+    return FAILURE;
+  }
+  if (a.in_namelist) {
+    zor_error("Function '%s' at %L cannot be in a NAMELIST", sym->name,
+              &sym->declared_at);
+    return FAILURE;
+  }
+  if (a.save) {
+    zor_error("Function '%s' at %L cannot be SAVEd", sym->name, &sym->declared_at);
+    return FAILURE;
+  }
+  return SUCCESS;
+}
+
+zor_try resolve_proc(zor_namespace *ns) {
+  zor_symbol *sym = ns->proc_name;
+  if (sym == nullptr || sym->attr.flavor != FL_PROCEDURE || sym->attr.use_assoc)
+    return SUCCESS;
+  if (sym->attr.intrinsic) {
+    zor_error("Procedure '%s' at %L cannot be INTRINSIC", sym->name, &sym->declared_at);
+    return FAILURE;
+  }
+  if (sym->attr.external) {
+    zor_error("Procedure '%s' at %L cannot be EXTERNAL", sym->name, &sym->declared_at);
+    return FAILURE;
+  }
+  if (sym->ns != nullptr) {
+    zor_symtree *g = zor_find_symtree(sym->ns->generic_root, sym->name);
+    if (g != nullptr && !interface_has(g->n.generic, sym)) {
+      zor_error("Procedure '%s' at %L conflicts with generic name '%s'", sym->name,
+                &sym->declared_at, sym->name);
+      return FAILURE;
+    }
+  }
+  if (check_self_interface(sym, ns) == FAILURE) return FAILURE;
+  if (!sym->attr.function) return SUCCESS;
+  return check_function_result(sym, sym->result != nullptr ? sym->result : sym);
+}
+
+// ---------------------------------------------------------------------------
+// Character lengths and initial values
+// ---------------------------------------------------------------------------
+
+zor_try resolve_charlen(zor_charlen *cl) {
+  if (cl == nullptr || cl->resolved) return SUCCESS;
+  cl->resolved = 1;
+  zor_expr *len = cl->length;
+  if (len == nullptr) return SUCCESS;
+  if (zor_resolve_expr(len) == FAILURE || zor_specification_expr(len) == FAILURE)
+    return FAILURE;
+  if (len->type == EXPR_CONSTANT && zor_compare_expr_int(len, 0) == CMP_LT) {
+    zor_expr *zero = zor_int_expr(0);
+    zero->where = len->where;
+    zor_free_expr(len);
+    cl->length = zero;
+  }
+  return SUCCESS;
+}
+
+static zor_try resolve_initial_value(zor_symbol *sym) {
+  zor_expr *value = sym->value;
+  if (zor_resolve_expr(value) == FAILURE) return FAILURE;
+  const char *what = nullptr;
+  if (sym->attr.dummy)
+    what = "Dummy argument '%s' at %L cannot have an initialization";
+  else if (sym->attr.result_var)
+    what = "RESULT variable '%s' at %L cannot have an initialization";
+  else if (sym->attr.allocatable)
+    what = "ALLOCATABLE variable '%s' at %L cannot have an initialization";
+  if (what != nullptr) {
+    zor_error(what, sym->name, &sym->declared_at);
+    return FAILURE;
+  }
+  if (resolve_symbol(sym) == FAILURE) return FAILURE;
+  if (automatic_object(sym)) {
+    zor_error("Automatic variable '%s' at %L cannot have an initialization", sym->name,
+              &sym->declared_at);
+    return FAILURE;
+  }
+  return zor_check_assign_symbol(sym, sym->value);
+}
+
+zor_try resolve_initial_values(zor_namespace *ns) {
+  zor_try t = SUCCESS;
+  auto one = [&](zor_symbol *sym) {
+    if (t == FAILURE || sym->value == nullptr || sym->attr.use_assoc) return;
+    if (sym->attr.flavor != FL_VARIABLE && sym->attr.flavor != FL_PARAMETER) return;
+    if (resolve_initial_value(sym) == FAILURE) t = FAILURE;
+  };
+  walk_own_symbols(ns->sym_root, ns, one);
+  return t;
+}
+
+// ---------------------------------------------------------------------------
+// COMMON blocks
+// ---------------------------------------------------------------------------
+
+static zor_try resolve_common_var(zor_symbol *sym, bool blank) {
+  if (sym->ts.type == BT_DERIVED && sym->ts.derived != nullptr) {
+    if (!sym->ts.derived->attr.sequence && !sym->ts.derived->attr.bind) {
+      zor_error("Derived type variable '%s' at %L must have the SEQUENCE attribute to "
+                "be in a COMMON", sym->name, &sym->declared_at);
+      return FAILURE;
+    }
+    if (zor_initialized_component(sym->ts.derived)) {
+      zor_error("Derived type variable '%s' at %L cannot have a default "
+                "initialization and be in a COMMON", sym->name, &sym->declared_at);
+      return FAILURE;
+    }
+  }
+  if (sym->as != nullptr) {
+    if (zor_resolve_array_spec(sym->as) == FAILURE) return FAILURE;
+    if (sym->as->type == AS_EXPLICIT && !zor_constant_array_spec(sym->as, 1))
+      return FAILURE;
+    if (sym->attr.pointer && sym->as->type == AS_EXPLICIT) {
+      zor_error("POINTER array specification of '%s' in COMMON at %L cannot be "
+                "explicit", sym->name, &sym->declared_at);
+      return FAILURE;
+    }
+  }
+  if (blank && (sym->value != nullptr || sym->attr.data)) {
+    zor_error("Variable '%s' in blank COMMON at %L cannot be initialized", sym->name,
+              &sym->declared_at);
+    return FAILURE;
+  }
+  return SUCCESS;
+}
+
+static zor_try resolve_common_block(common_head *c) {
+  for (; c != nullptr; c = c->next) {
+    if (c->use_assoc) continue;
+    for (zor_symbol *sym = c->head; sym != nullptr; sym = sym->common_next)
+      if (!sym->attr.use_assoc && resolve_common_var(sym, false) == FAILURE)
+        return FAILURE;
+  }
+  return SUCCESS;
+}
+
+static zor_try resolve_common_tree(zor_symtree *st) {
+  if (st == nullptr) return SUCCESS;
+  if (resolve_common_tree(st->left) == FAILURE) return FAILURE;
+  if (resolve_common_tree(st->right) == FAILURE) return FAILURE;
+  return resolve_common_block(st->n.common);
+}
+
+zor_try resolve_common_blocks(zor_namespace *ns) {
+  if (resolve_common_tree(ns->common_root) == FAILURE) return FAILURE;
+  if (ns->blank_common != nullptr)
+    for (zor_symbol *sym = ns->blank_common->head; sym != nullptr; sym = sym->common_next)
+      (void)resolve_common_var(sym, true);
+  return SUCCESS;
+}
+
+static void check_common_name(zor_symtree *st, zor_namespace *ns) {
+  if (st == nullptr) return;
+  check_common_name(st->left, ns);
+  check_common_name(st->right, ns);
+  common_head *c = st->n.common;
+  if (c == nullptr || c->use_assoc) return;
+  zor_symtree *named = zor_find_symtree(ns->sym_root, st->name);
+  if (named == nullptr || named->n.sym == nullptr) return;
+  zor_symbol *sym = named->n.sym;
+  if (sym->attr.flavor == FL_PARAMETER) {
+    zor_error("COMMON block '%s' at %L is also a PARAMETER", st->name, &c->where);
+  } else if (sym == ns->proc_name && sym->attr.function) {
+    zor_error("COMMON block '%s' at %L is also a function result", st->name, &c->where);
+  } else if (sym->attr.flavor == FL_PROCEDURE && sym->attr.proc != PROC_ST_FUNCTION &&
+             sym->attr.proc != PROC_INTERNAL) {
+    zor_error("COMMON block '%s' at %L is also a PROCEDURE", st->name, &c->where);
+  }
+}
+
+void resolve_common_block1(zor_namespace *ns) { check_common_name(ns->common_root, ns); }
+
+// ---------------------------------------------------------------------------
+// EQUIVALENCE
+// ---------------------------------------------------------------------------
+
+// Marks every set with a member in COMMON, and through shared symbols every
+// set linked to one, as in COMMON: each set enters the worklist once.
+static void mark_common_sets(zor_namespace *ns) {
+  std::unordered_map<zor_symbol *, std::vector<zor_equiv *>> sets_of;
+  std::vector<zor_equiv *> work;
+  for (zor_equiv *set = ns->equiv; set != nullptr; set = set->next) {
+    set->common = 0;
+    for (zor_equiv *m = set; m != nullptr; m = m->eq) {
+      zor_symbol *sym = m->expr != nullptr ? m->expr->symbol : nullptr;
+      if (sym == nullptr) continue;
+      sets_of[sym].push_back(set);
+      if (sym->attr.in_common && !set->common) {
+        set->common = 1;
+        work.push_back(set);
+      }
+    }
+  }
+  std::unordered_set<zor_symbol *> spread;
+  while (!work.empty()) {
+    zor_equiv *set = work.back();
+    work.pop_back();
+    for (zor_equiv *m = set; m != nullptr; m = m->eq) {
+      zor_symbol *sym = m->expr != nullptr ? m->expr->symbol : nullptr;
+      if (sym == nullptr || !spread.insert(sym).second) continue;
+      for (zor_equiv *other : sets_of[sym])
+        if (!other->common) {
+          other->common = 1;
+          work.push_back(other);
+        }
+    }
+  }
+}
+
+static bool numeric_storage(const zor_typespec &ts) {
+  switch (ts.type) {
+  case BT_INTEGER: return ts.kind == zor_default_integer_kind(0);
+  case BT_LOGICAL: return ts.kind == zor_default_logical_kind();
+  case BT_REAL:
+  case BT_COMPLEX:
+    return ts.kind == zor_default_real_kind(0) || ts.kind == zor_default_double_kind();
+  default: return false;
+  }
+}
+
+// Whether every non-pointer component of a SEQUENCE type, through nested
+// types, passes `test`.
+template <typename Test>
+static bool sequence_of(const zor_symbol *derived, Test test, int depth = 0) {
+  if (derived == nullptr || !derived->attr.sequence || depth > 64) return false;
+  if (derived->components == nullptr) return false;
+  for (zor_component *c = derived->components; c != nullptr; c = c->next) {
+    if (c->pointer || c->allocatable) return false;
+    if (c->ts.type == BT_DERIVED) {
+      if (!sequence_of(c->ts.derived, test, depth + 1)) return false;
+    } else if (!test(c->ts)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+static eq_type get_eq_class(const zor_typespec &ts) {
+  auto character = [](const zor_typespec &t) {
+    return t.type == BT_CHARACTER && t.kind == zor_default_character_kind();
+  };
+  switch (ts.type) {
+  case BT_INTEGER: case BT_LOGICAL: case BT_REAL: case BT_COMPLEX:
+    return numeric_storage(ts) ? EQ_NUMERIC : EQ_SPECIFIC;
+  case BT_CHARACTER:
+    return EQ_CHARACTER;
+  case BT_DERIVED:
+    if (sequence_of(ts.derived, numeric_storage)) return EQ_NUMERIC;
+    if (sequence_of(ts.derived, character)) return EQ_CHARACTER;
+    return EQ_SPECIFIC;
+  default:
+    zor_internal_error("get_eq_class(): Bad type");
+  }
+}
+
+static bool same_specific_type(const zor_typespec &a, const zor_typespec &b) {
+  if (a.type != b.type) return false;
+  if (a.type == BT_DERIVED) return a.derived == b.derived;
+  return a.kind == b.kind;
+}
+
+static zor_try resolve_equivalenced_ref(zor_expr *e, zor_symbol *sym) {
+  zor_array_spec *as = sym->as;
+  for (zor_ref *r = e->ref; r != nullptr; r = r->next) {
+    if (r->type == REF_ARRAY) {
+      if (as == nullptr) {
+        zor_error("Unexpected array reference in EQUIVALENCE at %L", &r->where);
+        return FAILURE;
+      }
+      if (zor_resolve_array_ref(&r->u.ar, as, &r->where) == FAILURE) return FAILURE;
+      as = nullptr;
+    } else if (r->type == REF_SUBSTRING) {
+      if (sym->ts.type != BT_CHARACTER) {
+        zor_error("Unexpected substring reference in EQUIVALENCE at %L", &r->where);
+        return FAILURE;
+      }
+      if (zor_resolve_expr(r->u.ss.start) == FAILURE ||
+          zor_resolve_expr(r->u.ss.end) == FAILURE)
+        return FAILURE;
+      if (r->u.ss.start != nullptr && r->u.ss.end != nullptr &&
+          zor_compare_expr(r->u.ss.end, r->u.ss.start) == CMP_LT) {
+        zor_error("Zero-length substring at %L is not allowed in an EQUIVALENCE",
+                  &r->where);
+        return FAILURE;
+      }
+    }
+  }
+  return SUCCESS;
+}
+
+static zor_try resolve_equivalenced_var(zor_expr *e, bool in_common) {
+  zor_symbol *sym = e->symbol;
+  if (resolve_symbol(sym) == FAILURE) return FAILURE;
+  e->ts = sym->ts;
+  e->rank = 0;
+  const symbol_attribute &a = sym->attr;
+  const char *what = nullptr;
+  zor_symbol *derived = sym->ts.type == BT_DERIVED ? sym->ts.derived : nullptr;
+  if (a.dummy)
+    what = "Dummy variable '%s' at %L cannot be EQUIVALENCEd";
+  else if (a.flavor == FL_PARAMETER)
+    what = "PARAMETER '%s' at %L cannot be EQUIVALENCEd";
+  else if (a.allocatable)
+    what = "Allocatable array '%s' at %L cannot be EQUIVALENCEd";
+  else if (a.pointer)
+    what = "Pointer variable '%s' at %L cannot be EQUIVALENCEd";
+  else if (derived != nullptr && !derived->attr.sequence)
+    what = "Derived variable '%s' in EQUIVALENCE at %L must be a SEQUENCE type";
+  else if (derived != nullptr && zor_pointer_component(derived))
+    what = "Derived variable '%s' in EQUIVALENCE at %L contains a pointer component";
+  else if (derived != nullptr && in_common && zor_initialized_component(derived))
+    what = "Derived variable '%s' in EQUIVALENCE at %L contains a component with a "
+           "default initialization in a COMMON block";
+  else if (a.function && a.flavor == FL_PROCEDURE)
+    what = "Function '%s' at %L cannot be EQUIVALENCEd";
+  else if (a.result_var)
+    what = "RESULT variable '%s' at %L cannot be EQUIVALENCEd";
+  else if (a.entry)
+    what = "ENTRY name '%s' at %L cannot be EQUIVALENCEd";
+  else if (a.target)
+    what = "TARGET variable '%s' at %L cannot be EQUIVALENCEd";
+  if (what != nullptr) {
+    zor_error(what, sym->name, &e->where);
+    return FAILURE;
+  }
+  return resolve_equivalenced_ref(e, sym);
+}
+
+static zor_try resolve_equivalence(zor_equiv *set) {
+  zor_expr *first = set->expr;
+  bool first_class_known = false;
+  eq_type first_class = EQ_SPECIFIC;
+  for (zor_equiv *m = set; m != nullptr; m = m->eq) {
+    zor_expr *e = m->expr;
+    if (e == nullptr || e->symbol == nullptr) continue;
+    if (resolve_equivalenced_var(e, set->common != 0) == FAILURE) return FAILURE;
+    zor_symbol *sym = e->symbol;
+    if (m != set && first != nullptr && first->symbol != nullptr &&
+        sym->attr.use_assoc != first->symbol->attr.use_assoc) {
+      zor_symbol *named = first->symbol->attr.use_assoc ? first->symbol : sym;
+      zor_error("Non-module symbol '%s' at %L cannot be EQUIVALENCEd with non-module "
+                "symbols", named->name, &e->where);
+      return FAILURE;
+    }
+    if (sym->ts.type == BT_UNKNOWN) continue;
+    const eq_type cls = get_eq_class(sym->ts);
+    if (m == set) {
+      first_class = cls;
+      first_class_known = true;
+      continue;
+    }
+    if (!first_class_known) continue;
+    if (cls != first_class ||
+        (cls == EQ_SPECIFIC && !same_specific_type(sym->ts, first->symbol->ts)))
+      zor_warning(101, "EQUIVALENCE-ing variable '%s' at %L with '%s' at %L is "
+                       "nonstandard", first->symbol->name, &first->where, sym->name,
+                  &e->where);
+  }
+  return SUCCESS;
+}
+
+zor_try resolve_equivalences(zor_namespace *ns) {
+  mark_common_sets(ns);
+  // A set read from a module was judged when the module was compiled.
+  for (zor_equiv *set = ns->equiv; set != nullptr; set = set->next)
+    if (set->module == nullptr && resolve_equivalence(set) == FAILURE) return FAILURE;
+  return SUCCESS;
+}
+
+// ---------------------------------------------------------------------------
+// DATA statements
+// ---------------------------------------------------------------------------
+
+static bool data_iterator_symbol(const zor_symbol *sym) {
+  for (data_frame *f = data_root; f != nullptr; f = f->prev)
+    if (f->iterator->var != nullptr && f->iterator->var->symbol == sym) return true;
+  return false;
+}
+
+// The expressions allowed in the subscripts of a DATA element and in the
+// bounds of its implied DOs: constants, the enclosing implied-DO
+// variables, and operations on them.
+static zor_try check_data_element_index(zor_expr *e) {
+  if (e == nullptr) return SUCCESS;
+  switch (e->type) {
+  case EXPR_CONSTANT:
+    return SUCCESS;
+  case EXPR_VARIABLE:
+  case EXPR_UNKNOWN:
+    if (e->symbol != nullptr &&
+        (e->symbol->attr.flavor == FL_PARAMETER || data_iterator_symbol(e->symbol)))
+      return SUCCESS;
+    zor_error("Variable '%s' at %L must be a DATA implied iterator",
+              e->symbol != nullptr ? e->symbol->name : "", &e->where);
+    return FAILURE;
+  case EXPR_OP:
+    if (check_data_element_index(e->value.op.op1) == FAILURE) return FAILURE;
+    return check_data_element_index(e->value.op.op2);
+  case EXPR_FUNCTION:
+  case EXPR_NULL:
+    zor_error("FUNCTION not allowed in DATA array element at %L", &e->where);
+    return FAILURE;
+  case EXPR_STRUCTURE:
+    zor_error("Structure constructor not allowed in DATA array element at %L", &e->where);
+    return FAILURE;
+  case EXPR_ARRAY:
+    zor_error("Array constructor not allowed in DATA array element at %L", &e->where);
+    return FAILURE;
+  default:
+    zor_internal_error("check_data_element_index(): Bad type");
+  }
+}
+
+static zor_try check_data_refs(zor_expr *e) {
+  bool element = false;
+  for (zor_ref *r = e->ref; r != nullptr; r = r->next) {
+    switch (r->type) {
+    case REF_ARRAY:
+      if (r->u.ar.type == AR_SECTION) {
+        zor_error("Array section not allowed in DATA statement at %L", &r->where);
+        return FAILURE;
+      }
+      if (r->u.ar.type == AR_ELEMENT) element = true;
+      for (int d = 0; d < r->u.ar.dimen && d < ZOR_MAX_DIMENSIONS; d++)
+        if (check_data_element_index(r->u.ar.start[d]) == FAILURE ||
+            check_data_element_index(r->u.ar.end[d]) == FAILURE ||
+            check_data_element_index(r->u.ar.stride[d]) == FAILURE)
+          return FAILURE;
+      break;
+    case REF_COMPONENT:
+      element = true;
+      break;
+    case REF_SUBSTRING:
+      if (check_data_element_index(r->u.ss.start) == FAILURE ||
+          check_data_element_index(r->u.ss.end) == FAILURE)
+        return FAILURE;
+      break;
+    case REF_COARRAY:
+      zor_error("Cannot specify DATA element on another image at %L", &r->where);
+      return FAILURE;
+    }
+  }
+  if (!element) {
+    zor_error("DATA element inside iterator at %L must be an array element or a "
+              "scalar structure component", &e->where);
+    return FAILURE;
+  }
+  return SUCCESS;
+}
+
+static zor_try resolve_data_element(zor_expr *e) {
+  data_flag = 1;
+  const zor_try t = zor_resolve_expr(e);
+  data_flag = 0;
+  if (t == FAILURE) return FAILURE;
+  zor_symbol *sym = e->symbol;
+  if (sym == nullptr) return SUCCESS;
+  if (sym->ts.type == BT_DERIVED && sym->ts.derived != nullptr &&
+      zor_initialized_component(sym->ts.derived)) {
+    zor_error("Variable '%s' which has a default initialization cannot appear in a "
+              "DATA statement at %L", sym->name, &e->where);
+    return FAILURE;
+  }
+  // The whole-array reference of an array pointer is no dereference.
+  const bool whole = e->ref != nullptr && e->ref->next == nullptr &&
+                     e->ref->type == REF_ARRAY && e->ref->u.ar.type == AR_FULL;
+  if (sym->attr.pointer && e->ref != nullptr && !whole) {
+    zor_error("Can't dereference POINTER in DATA statement at %L", &e->where);
+    return FAILURE;
+  }
+  sym->attr.set = 1;
+  if (automatic_object(sym)) {
+    zor_error("Automatic variable '%s' at %L cannot appear in a DATA statement",
+              sym->name, &e->where);
+    return FAILURE;
+  }
+  if (data_root != nullptr && check_data_refs(e) == FAILURE) return FAILURE;
+  return SUCCESS;
+}
+
+static zor_try resolve_data_variables(zor_data_variable *var) {
+  for (; var != nullptr; var = var->next) {
+    if (var->expr != nullptr) {
+      if (resolve_data_element(var->expr) == FAILURE) return FAILURE;
+      continue;
+    }
+    zor_iterator *it = &var->iter;
+    if (zor_resolve_iterator(it) == FAILURE) return FAILURE;
+    zor_symbol *sym = it->var != nullptr ? it->var->symbol : nullptr;
+    if (sym != nullptr && data_iterator_symbol(sym)) {
+      zor_error("Duplicate DATA iterator '%s' at %L", sym->name, &it->var->where);
+      return FAILURE;
+    }
+    if (check_data_element_index(it->start) == FAILURE ||
+        check_data_element_index(it->end) == FAILURE ||
+        check_data_element_index(it->step) == FAILURE)
+      return FAILURE;
+    data_frame frame{it, data_root};
+    data_root = &frame;
+    const zor_try t = resolve_data_variables(var->list);
+    data_root = frame.prev;
+    if (t == FAILURE) return FAILURE;
+  }
+  return SUCCESS;
+}
+
+zor_try resolve_data(zor_data *d) {
+  if (resolve_data_variables(d->var) == FAILURE) return FAILURE;
+  for (zor_data_value *v = d->value; v != nullptr; v = v->next) {
+    zor_expr *e = v->expr;
+    if (zor_resolve_expr(e) == FAILURE) return FAILURE;
+    if (e != nullptr && (e->type == EXPR_OP || e->type == EXPR_FUNCTION ||
+                         e->type == EXPR_VARIABLE || e->type == EXPR_ARRAY ||
+                         e->type == EXPR_PROCEDURE)) {
+      zor_error("Illegal expression for DATA value at %L", &d->where);
+      return FAILURE;
+    }
+  }
+  return SUCCESS;
+}
+
+// ---------------------------------------------------------------------------
+// User operators and generic names
+// ---------------------------------------------------------------------------
+
+static zor_try check_uop(zor_symtree *st) {
+  if (st == nullptr) return SUCCESS;
+  zor_try t = check_uop(st->left);
+  if (check_uop(st->right) == FAILURE) t = FAILURE;
+  zor_user_op *uop = st->n.uop;
+  if (uop == nullptr) return t;
+  for (zor_interface *i = uop->operator_; i != nullptr; i = i->next) {
+    if (i->sym == nullptr) continue;
+    if (uop->access != ACCESS_PRIVATE) i->sym->attr.invoked = 1;
+    if (!i->sym->attr.function) {
+      zor_error("User operator procedure '%s' at %L must be a FUNCTION", i->sym->name,
+                &i->where);
+      t = FAILURE;
+    }
+  }
+  return t;
+}
+
+zor_try resolve_uop(zor_namespace *ns) { return check_uop(ns->uop_root); }
+
+zor_try mark_intrinsic_operators(zor_namespace *ns) {
+  for (int op = 0; op < ZOR_INTRINSIC_OPS; op++) {
+    const zor_access access = ns->operator_access[op];
+    if (access != ACCESS_PUBLIC &&
+        !(access == ACCESS_UNKNOWN && ns->default_access == ACCESS_PUBLIC))
+      continue;
+    for (zor_interface *i = ns->operator_[op]; i != nullptr; i = i->next)
+      if (i->sym != nullptr) i->sym->attr.invoked = 1;
+  }
+  return SUCCESS;
+}
+
+// Whether a specific is a function (for an INTRINSIC one: whether the
+// intrinsic of its name is); -1 when that is not known.
+static int function_kind(const zor_symbol *sym) {
+  if (sym->attr.function) return 1;
+  if (sym->attr.subroutine) return 0;
+  if (sym->attr.intrinsic) {
+    if (zor_intrinsic_name(sym->name, 0)) return 1;
+    if (zor_intrinsic_name(sym->name, 1)) return 0;
+  }
+  return -1;
+}
+
+static zor_try check_generic_tree(zor_symtree *st) {
+  if (st == nullptr) return SUCCESS;
+  zor_try t = check_generic_tree(st->left);
+  if (check_generic_tree(st->right) == FAILURE) t = FAILURE;
+  zor_interface *list = st->n.generic;
+  int kind = -1;
+  for (zor_interface *i = list; i != nullptr; i = i->next) {
+    if (i->sym == nullptr) continue;
+    if (st->access != ACCESS_PRIVATE) i->sym->attr.invoked = 1;
+    const int k = function_kind(i->sym);
+    if (k < 0) continue;
+    if (kind < 0) {
+      kind = k;
+    } else if (k != kind) {
+      zor_error("Interfaces of generic '%s' at %L must all be FUNCTIONs or SUBROUTINEs",
+                st->name, &i->where);
+      return FAILURE;
+    }
+  }
+  return t;
+}
+
+zor_try check_generic(zor_namespace *ns) { return check_generic_tree(ns->generic_root); }

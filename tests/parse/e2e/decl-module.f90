@@ -105,7 +105,7 @@ module geometry_kit
   integer, protected, public :: last_status = 0
   character(len=80) :: last_message = 'none'
   type(point), parameter :: origin = point(0.0_dp, 0.0_dp, 0.0_dp)
-  type(named_point) :: landmarks(8)
+  type(named_point), save :: landmarks(8)
   complex(dp) :: phase = (1.0_dp, 0.0_dp)
   real*8 :: old_style_real
   integer*2 :: old_style_short
