@@ -303,21 +303,30 @@ static bool declared_here(const zor_symbol *sym) {
 
 enum call_kind { CALL_GENERIC, CALL_SPECIFIC, CALL_UNKNOWN };
 
+static bool specific_form(const zor_symbol *s) {
+  const symbol_attribute &a = s->attr;
+  return a.if_source == IFSRC_IFBODY || a.if_source == IFSRC_DECL ||
+         a.proc == PROC_MODULE || a.proc == PROC_INTERNAL || a.external ||
+         a.iproc != IPROC_NONE || a.intrinsic || a.use_assoc;
+}
+
+// The symbol of the same name in the nearest scope enclosing that of `s`.
+static zor_symbol *outer_symbol(const zor_symbol *s) {
+  if (s->ns == nullptr) return nullptr;
+  for (zor_namespace *ns = s->ns->parent; ns != nullptr; ns = ns->parent)
+    if (zor_symtree *st = zor_find_symtree(ns->sym_root, s->name);
+        st != nullptr && st->n.sym != nullptr)
+      return st->n.sym;
+  return nullptr;
+}
+
 static call_kind classify_call(zor_symbol *sym) {
-  zor_namespace *ns = sym->ns != nullptr ? sym->ns : zor_current_ns;
-  for (zor_namespace *s = ns; s != nullptr; s = s->parent) {
-    if (zor_find_symtree(s->generic_root, sym->name) != nullptr) return CALL_GENERIC;
-    zor_symtree *st = zor_find_symtree(s->sym_root, sym->name);
-    if (st != nullptr && st->n.sym != nullptr) {
-      zor_symbol *here = st->n.sym;
-      if (here->attr.intrinsic && zor_generic_intrinsic(sym->name, 1)) return CALL_GENERIC;
-      if (declared_here(here)) break;
-    }
+  if (zor_generic_sym(sym->name, sym->ns != nullptr ? sym->ns : zor_current_ns, 1))
+    return CALL_GENERIC;
+  for (zor_symbol *s = sym; s != nullptr; s = outer_symbol(s)) {
+    if (specific_form(s)) return CALL_SPECIFIC;
+    if (declared_here(s)) break;
   }
-  if (sym->attr.if_source == IFSRC_IFBODY || sym->attr.if_source == IFSRC_DECL ||
-      sym->attr.proc == PROC_MODULE || sym->attr.proc == PROC_INTERNAL ||
-      sym->attr.external || sym->attr.intrinsic || sym->attr.use_assoc)
-    return CALL_SPECIFIC;
   return CALL_UNKNOWN;
 }
 
@@ -430,13 +439,9 @@ static zor_try resolve_unknown_call(zor_code *c, zor_symbol *sym) {
 // defined.
 static zor_try resolve_call_actuals(zor_code *c) {
   for (zor_actual_arglist *a = c->ext.sub.actual; a != nullptr; a = a->next) {
-    if (a->type == ARG_ALT_RETURN) {
-      resolve_branch(a->u.label, nullptr);
-      continue;
-    }
-    if (zor_resolve_expr(a->u.expr) == FAILURE) return FAILURE;
+    if (a->type == ARG_ALT_RETURN) resolve_branch(a->u.label, nullptr);
   }
-  return SUCCESS;
+  return resolve_actual_arglist(c->ext.sub.actual);
 }
 
 static zor_try resolve_call(zor_code *c) {
