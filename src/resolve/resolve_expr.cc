@@ -564,8 +564,9 @@ static void set_shape(zor_expr *e) {
       return;
     }
   }
+  // The pool keeps its numbers permanent until it is released.
   e->shape = zor_get_shape(e->rank);
-  for (int d = 0; d < e->rank; d++) e->shape[d] = extents[d];
+  for (int d = 0; d < e->rank; d++) e->shape[d] = big_permanent(big_clone(extents[d]));
 }
 
 zor_try zor_resolve_variable(zor_expr *e, int used) {
