@@ -1318,7 +1318,16 @@ static zor_try function_checks(zor_expr *e) {
   const char *name = nullptr;
   if (!pure_function(e, &name)) {
     if (name == nullptr) name = "";
-    // (FORALL_CHECKS)
+    if (zor_forall_flag) {
+      zor_error("Function reference to non-PURE '%s' at %L is inside a FORALL block", name,
+                &e->where);
+      return FAILURE;
+    }
+    if (forall_mask) {
+      zor_error("Function reference to '%s' in FORALL mask at %L is to a non-PURE procedure",
+                name, &e->where);
+      return FAILURE;
+    }
     if (zor_pure(nullptr)) {
       zor_error("Function reference to '%s' at %L is to a non-PURE procedure within a PURE "
                 "procedure",
