@@ -425,6 +425,14 @@ static zor_try check_coarray_symbol(zor_symbol *sym) {
   return FAILURE;
 }
 
+// The implied DOs of DATA statements refer to temporaries, not to the
+// variables named in them: a declared INTEGER scalar that nothing
+// initializes is taken for such a name.
+static bool implied_do_candidate(const zor_symbol *sym) {
+  return sym->ts.type == BT_INTEGER && sym->as == nullptr && sym->value == nullptr &&
+         !sym->attr.data;
+}
+
 // The checks of one symbol after its flavor and type are settled.
 static zor_try check_symbol(zor_symbol *sym) {
   const symbol_attribute &a = sym->attr;
@@ -587,7 +595,8 @@ static zor_try check_symbol(zor_symbol *sym) {
 
   if (a.flavor == FL_VARIABLE && ns != nullptr && ns->proc_name != nullptr &&
       ns->proc_name->attr.flavor == FL_BLOCK_DATA && !a.in_common && !a.equivalenced &&
-      !a.st_construct && !a.st_construct0 && !a.st_dummy && !a.artificial)
+      !a.st_construct && !a.st_construct0 && !a.st_dummy && !a.artificial &&
+      !implied_do_candidate(sym))
     zor_warning(151, "Variable '%s' at %L in BLOCK DATA unit is not in a COMMON block",
                 sym->name, &sym->declared_at);
   return SUCCESS;
