@@ -1390,7 +1390,9 @@ static void check_formal_usage(zor_namespace *ns) {
   if (ns->proc_name == nullptr) return;
   for (zor_formal_arglist *f = ns->proc_name->formal; f != nullptr; f = f->next) {
     zor_symbol *sym = f->sym;
-    if (sym != nullptr && sym->attr.intent == INTENT_OUT && !sym->attr.set)
+    // Allocating an allocatable dummy defines it as much as assigning it.
+    if (sym != nullptr && sym->attr.intent == INTENT_OUT && !sym->attr.set &&
+        !sym->attr.alloced)
       zor_warning(158, "INTENT(OUT) variable '%s' at %L is never set", sym->name,
                   &sym->declared_at);
   }
