@@ -11,6 +11,7 @@
 // a symbol is judged once, in its own scope.
 #include "resolve/resolve.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -105,22 +106,85 @@ static void walk_own_symbols(zor_symtree *st, zor_namespace *ns, Fn &fn) {
 // Derived types
 // ---------------------------------------------------------------------------
 
-// Whether `target` can be reached from the non-pointer components of
-// `from`; every type is visited once.
-static bool contains_type(zor_symbol *from, zor_symbol *target) {
-  std::unordered_set<zor_symbol *> seen;
-  std::vector<zor_symbol *> work{from};
-  seen.insert(from);
+// The derived types that contain themselves through non-pointer
+// components, directly or through other types, found by one strongly
+// connected components pass over the types reachable from a type not yet
+// judged; every type is judged once for the run.
+namespace {
+struct type_cycles {
+  std::unordered_map<zor_symbol *, bool> judged;  // type: on a cycle
+};
+}  // namespace
+static type_cycles cycles;
+
+// The derived types of the non-pointer components of `d`.
+static std::vector<zor_symbol *> component_types(zor_symbol *d) {
+  std::vector<zor_symbol *> out;
+  for (zor_component *c = d->components; c != nullptr; c = c->next)
+    if (!c->pointer && c->ts.type == BT_DERIVED && c->ts.derived != nullptr)
+      out.push_back(c->ts.derived);
+  return out;
+}
+
+static bool recursive_type(zor_symbol *sym) {
+  if (auto it = cycles.judged.find(sym); it != cycles.judged.end()) return it->second;
+  struct node {
+    int index, low;
+    bool on_stack;
+  };
+  struct frame {
+    zor_symbol *type;
+    std::vector<zor_symbol *> next;
+    size_t at;
+  };
+  std::unordered_map<zor_symbol *, node> nodes;
+  std::vector<zor_symbol *> stack;
+  std::vector<frame> work;
+  int counter = 0;
+  auto enter = [&](zor_symbol *t) {
+    nodes[t] = node{counter, counter, true};
+    counter++;
+    stack.push_back(t);
+    work.push_back(frame{t, component_types(t), 0});
+  };
+  enter(sym);
   while (!work.empty()) {
-    zor_symbol *d = work.back();
-    work.pop_back();
-    for (zor_component *c = d->components; c != nullptr; c = c->next) {
-      if (c->pointer || c->ts.type != BT_DERIVED || c->ts.derived == nullptr) continue;
-      if (c->ts.derived == target) return true;
-      if (seen.insert(c->ts.derived).second) work.push_back(c->ts.derived);
+    frame &f = work.back();
+    if (f.at < f.next.size()) {
+      zor_symbol *n = f.next[f.at++];
+      if (cycles.judged.count(n) != 0) continue;
+      auto it = nodes.find(n);
+      if (it == nodes.end()) {
+        enter(n);
+      } else if (it->second.on_stack) {
+        node &self = nodes[f.type];
+        self.low = std::min(self.low, it->second.index);
+      }
+      continue;
     }
+    zor_symbol *t = f.type;
+    const bool self_loop =
+        std::find(f.next.begin(), f.next.end(), t) != f.next.end();
+    work.pop_back();
+    node &tn = nodes[t];
+    if (!work.empty()) {
+      node &parent = nodes[work.back().type];
+      parent.low = std::min(parent.low, tn.low);
+    }
+    if (tn.low != tn.index) continue;
+    // `t` roots a component: pop it and judge every member.
+    std::vector<zor_symbol *> members;
+    zor_symbol *m;
+    do {
+      m = stack.back();
+      stack.pop_back();
+      nodes[m].on_stack = false;
+      members.push_back(m);
+    } while (m != t);
+    const bool cyclic = members.size() > 1 || self_loop;
+    for (zor_symbol *x : members) cycles.judged[x] = cyclic;
   }
-  return false;
+  return cycles.judged[sym];
 }
 
 static bool private_components(const zor_symbol *derived) {
@@ -194,7 +258,7 @@ static zor_try resolve_derived(zor_symbol *sym) {
     zor_error("Derived type '%s' at %L never defined", sym->name, &sym->declared_at);
     return FAILURE;
   }
-  if (contains_type(sym, sym)) {
+  if (recursive_type(sym)) {
     zor_error("Derived type '%s' at %L is recursive directly or indirectly",
               sym->name, &sym->declared_at);
     return FAILURE;
