@@ -1355,9 +1355,11 @@ static zor_try function_checks(zor_expr *e) {
               &e->where);
     return FAILURE;
   }
+  // Module and internal procedures have their length from the definition
+  // (which a module file may carry as an expression it does not keep).
   if (e->ts.type == BT_CHARACTER && res->ts.cl != nullptr && res->ts.cl->length == nullptr &&
-      res->ts.cl != zor_unknown_charlen && sym->attr.proc != PROC_ST_FUNCTION &&
-      !sym->attr.dummy) {
+      res->ts.cl != zor_unknown_charlen && sym->attr.proc == PROC_EXTERNAL &&
+      !sym->attr.use_assoc && !sym->attr.dummy) {
     zor_error("CHARACTER function '%s' at %L cannot have an assumed length", sym->name,
               &e->where);
     return FAILURE;
