@@ -350,12 +350,13 @@ static void append_plain_position(std::string &out, const zor_message_display &d
          std::to_string(file_column(lb, d.column[i]));
 }
 
-// The one-line form of a message: `message` is the label and text that the
-// display prints, ended by its newline.
-static std::string plain_line(const zor_message_display &d, const char *message, size_t length) {
+// The one-line form of a message: message[0, end) is the label and text
+// that the display prints, and the text starts at `start`.
+static std::string plain_line(const zor_message_display &d, const char *message, size_t start,
+                              size_t end) {
   std::string out;
   if (d.kind != 2) {
-    append_plain(out, message, length - 1);
+    append_plain(out, message, end);
     out += '\n';
     return out;
   }
@@ -363,7 +364,7 @@ static std::string plain_line(const zor_message_display &d, const char *message,
   out += ": ";
   out += kind_names[d.message].plain;
   out += ' ';
-  append_plain(out, message + d.text_start, length - 1 - static_cast<size_t>(d.text_start));
+  append_plain(out, message + start, end - start);
   if (d.count == 2) {
     out += " [(2) at ";
     append_plain_position(out, d, 1);
@@ -375,11 +376,12 @@ static std::string plain_line(const zor_message_display &d, const char *message,
 }
 
 // The JSON form of the same message, one object on one line.
-static std::string json_line(const zor_message_display &d, const char *message, size_t length) {
+static std::string json_line(const zor_message_display &d, const char *message, size_t start,
+                             size_t end) {
   std::string out = "{\"kind\": \"";
   out += kind_names[d.message].json;
   out += "\", \"message\": ";
-  append_json(out, message + d.text_start, length - 1 - static_cast<size_t>(d.text_start));
+  append_json(out, message + start, end - start);
   out += ", \"warning\": ";
   out += d.message == MESSAGE_WARNING ? std::to_string(d.warning) : "null";
   out += ", \"locations\": [";
@@ -415,14 +417,18 @@ static std::string json_line(const zor_message_display &d, const char *message, 
 // form.  `message` is the label and text ended by a newline; in the default
 // form the display has already been written in front of it.
 static void write_message(const zor_message_display &d, const char *message, size_t length) {
+  // The message's own newline is left out, and the text start kept inside
+  // the message (a zero byte from %c cuts a buffered message short).
+  size_t end = length > 0 && message[length - 1] == '\n' ? length - 1 : length;
+  size_t start = static_cast<size_t>(d.text_start) < end ? static_cast<size_t>(d.text_start) : end;
   switch (zor_option.diagnostics_format) {
     case DIAGNOSTICS_PLAIN: {
-      std::string line = plain_line(d, message, length);
+      std::string line = plain_line(d, message, start, end);
       fwrite(line.data(), 1, line.size(), stderr);
       break;
     }
     case DIAGNOSTICS_JSON: {
-      std::string line = json_line(d, message, length);
+      std::string line = json_line(d, message, start, end);
       fwrite(line.data(), 1, line.size(), stderr);
       break;
     }

@@ -233,6 +233,26 @@ TEST_F(MessageForms, BufferedMessagesKeepTheirForm) {
   EXPECT_EQ(e, 1);
 }
 
+// A zero byte ends a buffered message's text; the line is still whole.
+TEST_F(MessageForms, ZeroByteInABufferedMessage) {
+  zor_file *f = make_file("z.f90");
+  zor_linebuf *a = make_line(f, 1, "abc");
+  zor_locus l = at(a, 1);
+  zor_buffer_error(1);
+  zor_option.diagnostics_format = DIAGNOSTICS_JSON;
+  zor_error("a%cb %L", 0, &l);
+  CaptureStderr();
+  EXPECT_TRUE(zor_error_check());
+  EXPECT_EQ(GetCapturedStderr(),
+            "{\"kind\": \"error\", \"message\": \"a\", \"warning\": null, \"locations\": "
+            "[{\"file\": \"z.f90\", \"line\": 1, \"column\": 2}], \"include\": []}\n");
+  zor_option.diagnostics_format = DIAGNOSTICS_PLAIN;
+  zor_error("%c %L", 0, &l);
+  CaptureStderr();
+  EXPECT_TRUE(zor_error_check());
+  EXPECT_EQ(GetCapturedStderr(), "z.f90:1:2: Error: \n");
+}
+
 TEST_F(MessageForms, TooManyErrorsInJson) {
   zor_option.diagnostics_format = DIAGNOSTICS_JSON;
   EXPECT_EXIT(
