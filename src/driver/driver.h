@@ -196,7 +196,7 @@ struct zor_message_display {
   // What the one-line and JSON forms need besides the positions and the
   // text: the message's kind, its warning number, and the offset of the
   // text after the label in the message built with it.
-  zor_message_kind message;
+  zor_message_kind message_kind;
   int warning;
   int text_start;
 };

@@ -231,16 +231,16 @@ static void show_display(const zor_message_display &d) {
 // One-line and JSON forms
 // ---------------------------------------------------------------------------
 
+// By zor_message_kind: the one-line form's label and the JSON form's "kind".
 struct message_kind_names {
-  const char *label;  // the display's label; a warning's also has its number
-  const char *plain;  // the one-line form's label
-  const char *json;   // the JSON form's "kind"
+  const char *plain;
+  const char *json;
 };
 static constexpr message_kind_names kind_names[] = {
-    {"Error:", "Error:", "error"},
-    {"Warning", "Warning:", "warning"},
-    {"Fatal Error:", "Fatal Error:", "fatal error"},
-    {"Internal error:", "Internal error:", "internal error"},
+    {"Error:", "error"},
+    {"Warning:", "warning"},
+    {"Fatal Error:", "fatal error"},
+    {"Internal error:", "internal error"},
 };
 
 static const char hex_upper[] = "0123456789ABCDEF";
@@ -362,7 +362,7 @@ static std::string plain_line(const zor_message_display &d, const char *message,
   }
   append_plain_position(out, d, 0);
   out += ": ";
-  out += kind_names[d.message].plain;
+  out += kind_names[d.message_kind].plain;
   out += ' ';
   append_plain(out, message + start, end - start);
   if (d.count == 2) {
@@ -370,7 +370,7 @@ static std::string plain_line(const zor_message_display &d, const char *message,
     append_plain_position(out, d, 1);
     out += ']';
   }
-  if (d.message == MESSAGE_WARNING) out += " [" + std::to_string(d.warning) + ']';
+  if (d.message_kind == MESSAGE_WARNING) out += " [" + std::to_string(d.warning) + ']';
   out += '\n';
   return out;
 }
@@ -379,11 +379,11 @@ static std::string plain_line(const zor_message_display &d, const char *message,
 static std::string json_line(const zor_message_display &d, const char *message, size_t start,
                              size_t end) {
   std::string out = "{\"kind\": \"";
-  out += kind_names[d.message].json;
+  out += kind_names[d.message_kind].json;
   out += "\", \"message\": ";
   append_json(out, message + start, end - start);
   out += ", \"warning\": ";
-  out += d.message == MESSAGE_WARNING ? std::to_string(d.warning) : "null";
+  out += d.message_kind == MESSAGE_WARNING ? std::to_string(d.warning) : "null";
   out += ", \"locations\": [";
   int count = d.kind == 2 ? d.count : 0;
   for (int i = 0; i < count; i++) {
@@ -442,6 +442,16 @@ static void write_message(const zor_message_display &d, const char *message, siz
 // Formatting a message
 // ---------------------------------------------------------------------------
 
+// The display's label of a message.
+static void display_label(zor_message_kind kind, int number, char *label, size_t size) {
+  switch (kind) {
+    case MESSAGE_ERROR: snprintf(label, size, "Error:"); break;
+    case MESSAGE_WARNING: snprintf(label, size, "Warning (%d):", number); break;
+    case MESSAGE_FATAL: snprintf(label, size, "Fatal Error:"); break;
+    case MESSAGE_INTERNAL: snprintf(label, size, "Internal error:"); break;
+  }
+}
+
 struct message_arg {
   int integer;
   const char *string;
@@ -499,11 +509,8 @@ static void error_print(zor_message_kind kind, int number, const char *format, v
       display = locate(loci[0], positions > 1 ? loci[1] : nullptr);
   }
   char label[32];
-  if (kind == MESSAGE_WARNING)
-    snprintf(label, sizeof label, "Warning (%d):", number);
-  else
-    snprintf(label, sizeof label, "%s", kind_names[kind].label);
-  display.message = kind;
+  display_label(kind, number, label, sizeof label);
+  display.message_kind = kind;
   display.warning = number;
   display.text_start = static_cast<int>(strlen(label)) + 1;
   if (deferred != nullptr)

@@ -44,8 +44,8 @@ struct zor_linebuf {
   int continuation_known;
   zor_linebuf *continued_by;
   // Fixed form: 1 + the offset in the file's line of a tab among its first
-  // six characters that was widened to column 7 here; 0: the text is the
-  // file's line.  Messages give columns as the file holds the line.
+  // six characters that was widened to column 7 here; 0: no tab was
+  // widened.  Messages for tools give columns as the file holds the line.
   int widened_tab;
   char line[];          // the text
 };
