@@ -19,4 +19,5 @@ program clash
   integer :: max
   max = size(buf)
 end program clash
+! zor-exit: 2
 ! zor-count: 0 1

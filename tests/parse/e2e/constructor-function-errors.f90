@@ -8,3 +8,5 @@ program constructor_function_errors
   real, parameter :: d(2) = [1.0, abs(1)]  ! expected-error {{Element in REAL(4) array constructor at (1) is INTEGER(4)}}
   integer, parameter :: e(2) = [(abs(i), i = 1, 3)]  ! expected-error {{Array assignment at (1) has different shape on dimension 1 (2/3)}}
 end program constructor_function_errors
+! zor-exit: 2
+! zor-count: 0 5

@@ -7,3 +7,5 @@ program constructor_values
   integer, parameter :: sq(3) = [(abs(i) * i, i = 1, 3)]
   real, parameter :: mixed(3) = [real :: 1, abs(-2), sign(a=3, b=-1)]
 end program constructor_values
+! zor-exit: 0
+! zor-count: 0 0

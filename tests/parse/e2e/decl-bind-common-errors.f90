@@ -16,4 +16,5 @@ module bind_common_errors
   bind(c) :: /three  ! expected-error {{Unexpected character in variable list at (1)}}
   bind(c) :: //  ! expected-error {{Unexpected character in variable list at (1)}}
 end module bind_common_errors
+! zor-exit: 2
 ! zor-count: 0 4

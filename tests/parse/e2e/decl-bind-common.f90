@@ -22,3 +22,5 @@ program bind_common_program
   common /pblock/ x
   bind(c) /pblock/
 end program bind_common_program
+! zor-exit: 0
+! zor-count: 0 0

@@ -21,4 +21,5 @@ contains
     f = int(x, kind(f))
   end function f
 end module kind_fold
+! zor-exit: 2
 ! zor-count: 0 2

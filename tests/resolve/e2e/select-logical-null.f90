@@ -49,4 +49,5 @@ program select_logical_null
   go to (10, 10), iabs(i)
 10 continue
 end program select_logical_null
+! zor-exit: 2
 ! zor-count: 0 7
