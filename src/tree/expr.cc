@@ -1497,6 +1497,15 @@ static zor_try check_ref_chain(zor_ref *r, check_fn check) {
   return SUCCESS;
 }
 
+// Whether a constructor is a plain list of values: no implied DO and no
+// nested constructor, as an expansion leaves it.
+static bool flat_constructor(zor_expr *e) {
+  for (zor_constructor *c = e->value.constructor.c; c != nullptr; c = c->next)
+    if (c->iterator != nullptr || (c->expr != nullptr && c->expr->type == EXPR_ARRAY))
+      return false;
+  return true;
+}
+
 static zor_try check_init_expr(zor_expr *e) {
   if (e == nullptr) return SUCCESS;
   switch (static_cast<int>(e->type)) {
@@ -1526,7 +1535,7 @@ static zor_try check_init_expr(zor_expr *e) {
       if (zor_check_constructor(e, zor_check_init_expr) == FAILURE) return FAILURE;
       // The checked elements may now fold: expand what could not be before,
       // so that the element types are those of the values.
-      if (zor_simplify_expr(e) == FAILURE) return FAILURE;
+      if (!flat_constructor(e) && zor_simplify_expr(e) == FAILURE) return FAILURE;
       return zor_check_constructor_type(e);
     case EXPR_CONSTANT:
     case EXPR_NULL:
