@@ -6,15 +6,6 @@
 // every symbol gets a flavor, names in actual argument lists are settled,
 // and the SELECT constructs (and computed GO TOs) of its code are checked.
 
-// Whether an expression's type and rank are known (a null pointer counts
-// as known: it is never a valid selector).  A function reference
-// keeps an unknown type and rank until expressions are fully resolved; a
-// SELECT on such a selector is left unchecked rather than rejected.
-static bool settled(zor_expr *e) {
-  return e != nullptr &&
-         (e->type == EXPR_NULL || (e->ts.type != BT_UNKNOWN && e->rank >= 0));
-}
-
 // The SELECT statements of a statement list, at any depth of nesting.
 // Returns FAILURE when one of them failed; the others are still checked.
 static zor_try resolve_selects(zor_code *code) {
@@ -25,8 +16,7 @@ static zor_try resolve_selects(zor_code *code) {
       if (zor_resolve_expr(c->expr) == FAILURE ||
           zor_resolve_expr(c->expr2) == FAILURE)
         t = FAILURE;
-      else if (settled(c->expr != nullptr ? c->expr : c->expr2) &&
-               zor_resolve_select(c) == FAILURE)
+      else if (zor_resolve_select(c) == FAILURE)
         t = FAILURE;
       [[fallthrough]];
     case EXEC_WHERE:
