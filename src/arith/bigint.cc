@@ -22,7 +22,6 @@
 namespace {
 
 constexpr comp bi_radix = 32768;
-constexpr comp bi_radix_o2 = 16384;
 constexpr int bi_comp_bits = 15;
 constexpr comp digit_mask = bi_radix - 1;
 

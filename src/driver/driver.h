@@ -18,6 +18,16 @@ struct zor_locus;
 
 enum zor_source_form : int { FORM_FREE = 0, FORM_FIXED = 1, FORM_UNKNOWN = 2 };
 
+// How messages are written on the standard error stream: with the source
+// display (the default), as one "file:line:col: Label: text" line each
+// ("-fdiagnostics-plain-output"), or as one JSON object per line
+// ("-fdiagnostics-format=json").
+enum zor_diagnostics_format : int {
+  DIAGNOSTICS_DISPLAY = 0,
+  DIAGNOSTICS_PLAIN = 1,
+  DIAGNOSTICS_JSON = 2
+};
+
 // An include or module directory; `path` is owned and always ends in "/".
 struct zor_directorylist {
   char *path;
@@ -54,6 +64,7 @@ struct zor_option_t {
   zor_directorylist *include_dirs;  // in command-line order; none: empty
   zor_warning_list *nowarn;         // none: every warning is reported
   char *module_dir;  // ends in "/"; none: module files go to the current directory
+  zor_diagnostics_format diagnostics_format;  // the last of its options wins
 };
 static_assert(std::is_trivially_copyable_v<zor_option_t>);
 
@@ -70,6 +81,11 @@ void zor_init_options();
 // exit with status 3; --help and --version print and exit with status 0;
 // "-fmod=" and "-fqkind=" problems are fatal errors.
 int zor_parse_arg(int argc, char **argv);
+
+// Sets the diagnostics format from the whole command line (the last of its
+// two options wins) before any option is read, so that the messages of the
+// options themselves already come out in that form.
+void zor_scan_diagnostics_format(int argc, char **argv);
 
 // Frees the "-Wno=" list.  Safe to call again.
 void zor_options_done();
@@ -166,11 +182,23 @@ int zor_front_ts_size(const zor_typespec *ts);
 // The source display in front of a message: the positions it names, by
 // stored line and offset into the line's text.
 struct zor_linebuf;
+enum zor_message_kind : int {
+  MESSAGE_ERROR,
+  MESSAGE_WARNING,
+  MESSAGE_FATAL,
+  MESSAGE_INTERNAL
+};
 struct zor_message_display {
   int kind;   // 0: none; 1: "<During initialization>"; 2: the source lines
   int count;  // positions named, 1 or 2 (kind 2)
   const zor_linebuf *line[2];
   int column[2];
+  // What the one-line and JSON forms need besides the positions and the
+  // text: the message's kind, its warning number, and the offset of the
+  // text after the label in the message built with it.
+  zor_message_kind message_kind;
+  int warning;
+  int text_start;
 };
 
 // A saved or pending message.  The text buffer is fixed so that a pending

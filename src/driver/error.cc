@@ -11,6 +11,11 @@
 // of the file, line, include chain and source line, with a marker line that
 // puts '1' (and '2') under the named columns; the text itself shows "(1)"
 // and "(2)" where the positions are named.
+//
+// For editors and build tools a message can instead be written as one line
+// ("file:line:col: Error: text") or as one JSON object on one line.  All
+// three forms are written from the same record of the message (its kind,
+// warning number, positions and text), so they say the same thing.
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -223,8 +228,229 @@ static void show_display(const zor_message_display &d) {
 }
 
 // ---------------------------------------------------------------------------
+// One-line and JSON forms
+// ---------------------------------------------------------------------------
+
+// By zor_message_kind: the one-line form's label and the JSON form's "kind".
+struct message_kind_names {
+  const char *plain;
+  const char *json;
+};
+static constexpr message_kind_names kind_names[] = {
+    {"Error:", "error"},
+    {"Warning:", "warning"},
+    {"Fatal Error:", "fatal error"},
+    {"Internal error:", "internal error"},
+};
+
+static const char hex_upper[] = "0123456789ABCDEF";
+
+// The column of a stored line's offset in the line as the file holds it,
+// from 1: a fixed-form tab that was widened to column 7 counts one again,
+// and the blanks that stand for it are the tab itself.
+static int file_column(const zor_linebuf *lb, int offset) {
+  int tab = lb->widened_tab - 1;
+  if (lb->widened_tab > 0 && offset > tab) offset = offset < 6 ? tab : offset - (5 - tab);
+  return offset + 1;
+}
+
+// Text of the one-line form: a control character is written as a backslash,
+// 'x' and two hexadecimal digits, so that no name or text can end the line.
+static void append_plain(std::string &out, const char *s, size_t n) {
+  for (size_t i = 0; i < n; i++) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x20 || c == 0x7F) {
+      out += '\\';
+      out += 'x';
+      out += hex_upper[c >> 4];
+      out += hex_upper[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+}
+
+static void append_plain(std::string &out, const char *s) { append_plain(out, s, strlen(s)); }
+
+static bool continuation_byte(const unsigned char *s, size_t i, size_t n) {
+  return i < n && (s[i] & 0xC0) == 0x80;
+}
+
+// The length of the well-formed UTF-8 sequence at s[0] (no overlong forms,
+// no surrogates, nothing above U+10FFFF), or 0 when there is none.
+static size_t utf8_length(const unsigned char *s, size_t n) {
+  unsigned char c = s[0];
+  unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+  size_t length;
+  if (c >= 0xC2 && c <= 0xDF) {
+    length = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    length = 3;
+    if (c == 0xE0) low = 0xA0;
+    if (c == 0xED) high = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    length = 4;
+    if (c == 0xF0) low = 0x90;
+    if (c == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (n < 2 || s[1] < low || s[1] > high) return 0;
+  for (size_t i = 2; i < length; i++)
+    if (!continuation_byte(s, i, n)) return 0;
+  return length;
+}
+
+// A JSON string: quotes, backslashes and control characters escaped,
+// well-formed UTF-8 passed through, and every other byte written as the
+// character of that code (\u00XX), so that every line is valid JSON.
+static void append_json(std::string &out, const char *text, size_t n) {
+  static const char hex_lower[] = "0123456789abcdef";
+  const auto *s = reinterpret_cast<const unsigned char *>(text);
+  out += '"';
+  for (size_t i = 0; i < n; i++) {
+    unsigned char c = s[i];
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+      continue;
+    }
+    if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    if (c >= 0x80) {
+      size_t length = utf8_length(s + i, n - i);
+      if (length > 0) {
+        out.append(text + i, length);
+        i += length - 1;
+        continue;
+      }
+    }
+    switch (c) {
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      case '\r': out += "\\r"; break;
+      default:
+        out += "\\u00";
+        out += hex_lower[c >> 4];
+        out += hex_lower[c & 15];
+    }
+  }
+  out += '"';
+}
+
+static void append_json(std::string &out, const char *s) { append_json(out, s, strlen(s)); }
+
+// "FILE:LINE:COL" of position `i` of a message.
+static void append_plain_position(std::string &out, const zor_message_display &d, int i) {
+  const zor_linebuf *lb = d.line[i];
+  append_plain(out, lb->name != nullptr ? lb->name : "");
+  out += ':' + std::to_string(lb->linenum) + ':' +
+         std::to_string(file_column(lb, d.column[i]));
+}
+
+// The one-line form of a message: message[0, end) is the label and text
+// that the display prints, and the text starts at `start`.
+static std::string plain_line(const zor_message_display &d, const char *message, size_t start,
+                              size_t end) {
+  std::string out;
+  if (d.kind != 2) {
+    append_plain(out, message, end);
+    out += '\n';
+    return out;
+  }
+  append_plain_position(out, d, 0);
+  out += ": ";
+  out += kind_names[d.message_kind].plain;
+  out += ' ';
+  append_plain(out, message + start, end - start);
+  if (d.count == 2) {
+    out += " [(2) at ";
+    append_plain_position(out, d, 1);
+    out += ']';
+  }
+  if (d.message_kind == MESSAGE_WARNING) out += " [" + std::to_string(d.warning) + ']';
+  out += '\n';
+  return out;
+}
+
+// The JSON form of the same message, one object on one line.
+static std::string json_line(const zor_message_display &d, const char *message, size_t start,
+                             size_t end) {
+  std::string out = "{\"kind\": \"";
+  out += kind_names[d.message_kind].json;
+  out += "\", \"message\": ";
+  append_json(out, message + start, end - start);
+  out += ", \"warning\": ";
+  out += d.message_kind == MESSAGE_WARNING ? std::to_string(d.warning) : "null";
+  out += ", \"locations\": [";
+  int count = d.kind == 2 ? d.count : 0;
+  for (int i = 0; i < count; i++) {
+    const zor_linebuf *lb = d.line[i];
+    if (i > 0) out += ", ";
+    out += "{\"file\": ";
+    append_json(out, lb->name != nullptr ? lb->name : "");
+    out += ", \"line\": " + std::to_string(lb->linenum) +
+           ", \"column\": " + std::to_string(file_column(lb, d.column[i])) + '}';
+  }
+  out += "], \"include\": [";
+  if (count > 0) {
+    // The display walks the chain from the inner file out; this lists it
+    // from the outermost file in.
+    std::vector<const zor_file *> chain;
+    for (const zor_file *f = d.line[0]->file; f != nullptr && f->included_by != nullptr;
+         f = f->included_by)
+      chain.push_back(f);
+    for (size_t i = chain.size(); i-- > 0;) {
+      if (i + 1 < chain.size()) out += ", ";
+      out += "{\"file\": ";
+      append_json(out, chain[i]->included_by->filename);
+      out += ", \"line\": " + std::to_string(chain[i]->inclusion_line) + '}';
+    }
+  }
+  out += "]}\n";
+  return out;
+}
+
+// Writes a finished message on the standard error stream in the chosen
+// form.  `message` is the label and text ended by a newline; in the default
+// form the display has already been written in front of it.
+static void write_message(const zor_message_display &d, const char *message, size_t length) {
+  // The message's own newline is left out, and the text start kept inside
+  // the message (a zero byte from %c cuts a buffered message short).
+  size_t end = length > 0 && message[length - 1] == '\n' ? length - 1 : length;
+  size_t start = static_cast<size_t>(d.text_start) < end ? static_cast<size_t>(d.text_start) : end;
+  switch (zor_option.diagnostics_format) {
+    case DIAGNOSTICS_PLAIN: {
+      std::string line = plain_line(d, message, start, end);
+      fwrite(line.data(), 1, line.size(), stderr);
+      break;
+    }
+    case DIAGNOSTICS_JSON: {
+      std::string line = json_line(d, message, start, end);
+      fwrite(line.data(), 1, line.size(), stderr);
+      break;
+    }
+    default:
+      fwrite(message, 1, length, stderr);
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------
 // Formatting a message
 // ---------------------------------------------------------------------------
+
+// The display's label of a message.
+static void display_label(zor_message_kind kind, int number, char *label, size_t size) {
+  switch (kind) {
+    case MESSAGE_ERROR: snprintf(label, size, "Error:"); break;
+    case MESSAGE_WARNING: snprintf(label, size, "Warning (%d):", number); break;
+    case MESSAGE_FATAL: snprintf(label, size, "Fatal Error:"); break;
+    case MESSAGE_INTERNAL: snprintf(label, size, "Internal error:"); break;
+  }
+}
 
 struct message_arg {
   int integer;
@@ -234,7 +460,9 @@ struct message_arg {
 // Prints the display (if the message names a position), the label, and the
 // text of `format` with its arguments.  With `deferred` the display is not
 // printed but kept there, for the time the buffered message is printed.
-static void error_print(const char *label, const char *format, va_list ap,
+// Outside the default form no display is printed: the message's record
+// goes with its label and text to write_message instead.
+static void error_print(zor_message_kind kind, int number, const char *format, va_list ap,
                         zor_message_display *deferred = nullptr) {
   // First pass: collect the arguments in order, and the positions.
   std::vector<message_arg> args;
@@ -280,13 +508,18 @@ static void error_print(const char *label, const char *format, va_list ap,
     else
       display = locate(loci[0], positions > 1 ? loci[1] : nullptr);
   }
+  char label[32];
+  display_label(kind, number, label, sizeof label);
+  display.message_kind = kind;
+  display.warning = number;
+  display.text_start = static_cast<int>(strlen(label)) + 1;
   if (deferred != nullptr)
     *deferred = display;
-  else
+  else if (zor_option.diagnostics_format == DIAGNOSTICS_DISPLAY)
     show_display(display);
 
   error_string(label);
-  if (*label != '\0') error_char(' ');
+  error_char(' ');
 
   // Second pass: the text.
   size_t next = 0;
@@ -326,8 +559,8 @@ static void error_print(const char *label, const char *format, va_list ap,
   }
   error_char('\n');
 
-  if (!immediate.empty()) {
-    fwrite(immediate.data(), 1, immediate.size(), stderr);
+  if (deferred == nullptr) {
+    write_message(display, immediate.data(), immediate.size());
     immediate.clear();
   }
 }
@@ -336,10 +569,6 @@ static bool warning_suppressed(int number) {
   for (const zor_warning_list *w = zor_option.nowarn; w != nullptr; w = w->next)
     if (w->warning == number) return true;
   return false;
-}
-
-static void warning_label(int number, char *label, size_t size) {
-  snprintf(label, size, "Warning (%d):", number);
 }
 
 // ---------------------------------------------------------------------------
@@ -352,11 +581,11 @@ void zor_error(const char *format, ...) {
   va_start(ap, format);
   if (buffer_flag) {
     begin_message(0);
-    error_print("Error:", format, ap, &error_buffer.display);
+    error_print(MESSAGE_ERROR, 0, format, ap, &error_buffer.display);
     error_buffer.flag = 1;
   } else {
     errors++;
-    error_print("Error:", format, ap);
+    error_print(MESSAGE_ERROR, 0, format, ap);
   }
   va_end(ap);
 }
@@ -367,38 +596,34 @@ void zor_error_now(const char *format, ...) {
   errors++;
   va_list ap;
   va_start(ap, format);
-  error_print("Error:", format, ap);
+  error_print(MESSAGE_ERROR, 0, format, ap);
   va_end(ap);
   buffer_flag = saved;
 }
 
 void zor_warning(int number, const char *format, ...) {
   if (warning_suppressed(number)) return;
-  char label[32];
-  warning_label(number, label, sizeof label);
   va_list ap;
   va_start(ap, format);
   if (buffer_flag) {
     begin_message(1);
-    error_print(label, format, ap, &warning_buffer.display);
+    error_print(MESSAGE_WARNING, number, format, ap, &warning_buffer.display);
     warning_buffer.flag = 1;
   } else {
     warnings++;
-    error_print(label, format, ap);
+    error_print(MESSAGE_WARNING, number, format, ap);
   }
   va_end(ap);
 }
 
 void zor_warning_now(int number, const char *format, ...) {
   if (warning_suppressed(number)) return;
-  char label[32];
-  warning_label(number, label, sizeof label);
   int saved = buffer_flag;
   buffer_flag = 0;
   warnings++;
   va_list ap;
   va_start(ap, format);
-  error_print(label, format, ap);
+  error_print(MESSAGE_WARNING, number, format, ap);
   va_end(ap);
   buffer_flag = saved;
 }
@@ -407,7 +632,7 @@ void zor_fatal_error(const char *format, ...) {
   buffer_flag = 0;
   va_list ap;
   va_start(ap, format);
-  error_print("Fatal Error:", format, ap);
+  error_print(MESSAGE_FATAL, 0, format, ap);
   va_end(ap);
   exit(1);
 }
@@ -416,7 +641,7 @@ void zor_internal_error(const char *format, ...) {
   buffer_flag = 0;
   va_list ap;
   va_start(ap, format);
-  error_print("Internal error:", format, ap);
+  error_print(MESSAGE_INTERNAL, 0, format, ap);
   va_end(ap);
   exit(3);
 }
@@ -434,10 +659,10 @@ void zor_buffer_error(int flag) { buffer_flag = flag; }
 static void print_buffered(const zor_error_buf &b) {
   int saved = buffer_flag;
   buffer_flag = 0;
-  show_display(b.display);
+  if (zor_option.diagnostics_format == DIAGNOSTICS_DISPLAY) show_display(b.display);
   buffer_flag = saved;
   immediate += b.message;
-  fwrite(immediate.data(), 1, immediate.size(), stderr);
+  write_message(b.display, immediate.data(), immediate.size());
   immediate.clear();
 }
 

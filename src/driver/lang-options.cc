@@ -118,6 +118,9 @@ static void print_help() {
       "  -Wno=N,N,...                do not report these warning numbers\n"
       "  -v                          display each analysed program unit\n"
       "  -quiet, -fquiet             no final count line\n"
+      "  -fdiagnostics-plain-output  one line per message: "
+      "file:line:col: Error: text\n"
+      "  -fdiagnostics-format=json   one JSON object per message and line\n"
       "  --help                      print this summary\n"
       "  --version                   print the version\n"
       "\n"
@@ -126,6 +129,23 @@ static void print_help() {
       "Environment: ZOR_DUMP (write the program dump), ZOR_INCLUDE_PATH\n"
       "(colon-separated directories searched for INCLUDE and module "
       "files).\n");
+}
+
+// The two words that choose how messages are written.
+static bool diagnostics_format_option(const char *word) {
+  if (strcmp(word, "-fdiagnostics-plain-output") == 0) {
+    zor_option.diagnostics_format = DIAGNOSTICS_PLAIN;
+    return true;
+  }
+  if (strcmp(word, "-fdiagnostics-format=json") == 0) {
+    zor_option.diagnostics_format = DIAGNOSTICS_JSON;
+    return true;
+  }
+  return false;
+}
+
+void zor_scan_diagnostics_format(int argc, char **argv) {
+  for (int i = 1; i < argc; i++) diagnostics_format_option(argv[i]);
 }
 
 // Whole-word options that set one field to one value.
@@ -232,6 +252,8 @@ int zor_parse_arg(int argc, char **argv) {
     zor_status("zor %s\n", ZOR_VERSION);
     exit(0);
   }
+
+  if (diagnostics_format_option(word)) return 1;
 
   if (word[0] == '-') {
     zor_status("zor: Unrecognized option '%s'\n", word);

@@ -8,6 +8,7 @@
 
 int main(int argc, char **argv) {
   zor_init_options();
+  zor_scan_diagnostics_format(argc, argv);
 
   for (int i = 1; i < argc;)
     i += zor_parse_arg(argc - i + 1, argv + i);

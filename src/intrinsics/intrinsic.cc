@@ -57,97 +57,119 @@ struct table_row {
   int length;
 };
 
+// One overload per shape of routine; the tables use only some of them.
+[[maybe_unused]]
 constexpr zor_check_f chk(std::nullptr_t) { return {}; }
+[[maybe_unused]]
 constexpr zor_check_f chk(zor_try (*f)(zor_expr *)) {
   zor_check_f u{};
   u.f1 = f;
   return u;
 }
+[[maybe_unused]]
 constexpr zor_check_f chk(zor_try (*f)(zor_expr *, zor_expr *)) {
   zor_check_f u{};
   u.f2 = f;
   return u;
 }
+[[maybe_unused]]
 constexpr zor_check_f chk(zor_try (*f)(zor_expr *, zor_expr *, zor_expr *)) {
   zor_check_f u{};
   u.f3 = f;
   return u;
 }
+[[maybe_unused]]
 constexpr zor_check_f chk(zor_try (*f)(zor_expr *, zor_expr *, zor_expr *, zor_expr *)) {
   zor_check_f u{};
   u.f4 = f;
   return u;
 }
+[[maybe_unused]]
 constexpr zor_check_f chk(zor_try (*f)(zor_expr *, zor_expr *, zor_expr *, zor_expr *,
                                        zor_expr *)) {
   zor_check_f u{};
   u.f5 = f;
   return u;
 }
+[[maybe_unused]]
 constexpr zor_check_f chk(zor_try (*f)(zor_actual_arglist *)) {
   zor_check_f u{};
   u.list = f;
   return u;
 }
+[[maybe_unused]]
 constexpr zor_simplify_f simp(std::nullptr_t) { return {}; }
+[[maybe_unused]]
 constexpr zor_simplify_f simp(zor_expr *(*f)(zor_expr *)) {
   zor_simplify_f u{};
   u.f1 = f;
   return u;
 }
+[[maybe_unused]]
 constexpr zor_simplify_f simp(zor_expr *(*f)(zor_expr *, zor_expr *)) {
   zor_simplify_f u{};
   u.f2 = f;
   return u;
 }
+[[maybe_unused]]
 constexpr zor_simplify_f simp(zor_expr *(*f)(zor_expr *, zor_expr *, zor_expr *)) {
   zor_simplify_f u{};
   u.f3 = f;
   return u;
 }
+[[maybe_unused]]
 constexpr zor_simplify_f simp(zor_expr *(*f)(zor_expr *, zor_expr *, zor_expr *, zor_expr *)) {
   zor_simplify_f u{};
   u.f4 = f;
   return u;
 }
+[[maybe_unused]]
 constexpr zor_resolve_f res(std::nullptr_t) { return {}; }
+[[maybe_unused]]
 constexpr zor_resolve_f res(void (*f)(zor_expr *)) {
   zor_resolve_f u{};
   u.f0 = f;
   return u;
 }
+[[maybe_unused]]
 constexpr zor_resolve_f res(void (*f)(zor_expr *, zor_expr *)) {
   zor_resolve_f u{};
   u.f1 = f;
   return u;
 }
+[[maybe_unused]]
 constexpr zor_resolve_f res(void (*f)(zor_expr *, zor_expr *, zor_expr *)) {
   zor_resolve_f u{};
   u.f2 = f;
   return u;
 }
+[[maybe_unused]]
 constexpr zor_resolve_f res(void (*f)(zor_expr *, zor_expr *, zor_expr *, zor_expr *)) {
   zor_resolve_f u{};
   u.f3 = f;
   return u;
 }
+[[maybe_unused]]
 constexpr zor_resolve_f res(
     void (*f)(zor_expr *, zor_expr *, zor_expr *, zor_expr *, zor_expr *)) {
   zor_resolve_f u{};
   u.f4 = f;
   return u;
 }
+[[maybe_unused]]
 constexpr zor_resolve_f res(
     void (*f)(zor_expr *, zor_expr *, zor_expr *, zor_expr *, zor_expr *, zor_expr *)) {
   zor_resolve_f u{};
   u.f5 = f;
   return u;
 }
+[[maybe_unused]]
 constexpr zor_resolve_f res(void (*f)(zor_expr *, zor_intrinsic_sym *, zor_expr *)) {
   zor_resolve_f u{};
   u.minmax = f;
   return u;
 }
+[[maybe_unused]]
 constexpr zor_resolve_f res(void (*f)(zor_code *)) {
   zor_resolve_f u{};
   u.sub = f;

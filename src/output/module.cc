@@ -822,6 +822,37 @@ static bool contained_procedure(zor_namespace *ns, zor_symbol *sym) {
   return false;
 }
 
+// Whether the name `st` of the module's symbol `sym` is one that a USE of
+// the module may see.  A generic name takes the access of its generic
+// interface when the symbol has none of its own; an intrinsic procedure
+// that the module only references (in a named constant's value, say) is
+// no entity of the module, unless it is declared INTRINSIC or PUBLIC.
+static bool referenced_intrinsic(zor_symbol *sym);
+
+static bool visible_name(zor_symtree *st, zor_symbol *sym) {
+  zor_access access = static_cast<zor_access>(sym->attr.access);
+  zor_symtree *generic = zor_find_symtree(W->ns->generic_root, st->name);
+  if (generic != nullptr && generic->n.generic == nullptr) generic = nullptr;
+  if (access == ACCESS_UNKNOWN && generic != nullptr) access = generic->access;
+  if (access != ACCESS_PUBLIC && generic == nullptr && referenced_intrinsic(sym)) return false;
+  return check_access(access, W->ns->default_access);
+}
+
+// Whether `sym` is an intrinsic procedure that the module references without
+// declaring it INTRINSIC: one marked intrinsic by a reference, or a
+// function or subroutine of an intrinsic's name that nothing declares (a
+// reference in a declared bound, which resolution has not reached yet).
+static bool referenced_intrinsic(zor_symbol *sym) {
+  if (sym->attr.intrinsic || sym->attr.use_assoc) return false;
+  if (sym->module != nullptr && strcmp(sym->module, "(intrinsic)") == 0) return true;
+  if (sym->attr.flavor != FL_PROCEDURE || sym->attr.proc != PROC_UNKNOWN ||
+      sym->attr.external || sym->attr.dummy || sym->attr.if_source != IFSRC_UNKNOWN)
+    return false;
+  if (sym->attr.function) return zor_find_function(sym->name) != nullptr;
+  if (sym->attr.subroutine) return zor_find_subroutine(sym->name) != nullptr;
+  return false;
+}
+
 static void write_symbols_in(zor_symtree *st) {
   if (st == nullptr) return;
   write_symbols_in(st->left);
@@ -833,8 +864,7 @@ static void write_symbols_in(zor_symtree *st) {
     else
       W->modules[sym] = W->module;
   }
-  if (!sym->attr.artificial && W->states[sym] != WRITTEN &&
-      check_access(static_cast<zor_access>(sym->attr.access), W->ns->default_access)) {
+  if (!sym->attr.artificial && W->states[sym] != WRITTEN && visible_name(st, sym)) {
     object_number(sym);
     write_symbol(sym);
   }
@@ -845,8 +875,8 @@ static void write_symtree(zor_symtree *st) {
   if (st == nullptr) return;
   write_symtree(st->left);
   zor_symbol *sym = st->n.sym;
-  if (check_access(static_cast<zor_access>(sym->attr.access), W->ns->default_access) &&
-      !sym->attr.st_construct && !sym->attr.artificial && !is_unique_name(st->name)) {
+  if (visible_name(st, sym) && !sym->attr.st_construct && !sym->attr.artificial &&
+      !is_unique_name(st->name)) {
     auto it = W->states.find(sym);
     if (it == W->states.end() || it->second != WRITTEN)
       zor_internal_error("write_symtree(): Symbol not written");
@@ -1734,7 +1764,13 @@ static void read_visible_name(const std::string &name, int ambiguous, int number
       if (strcmp(old->name, p.true_name) != 0 ||
           (zor_strcmp(old->module, p.module) != 0 && zor_strcmp(p.module, "(global)") != 0))
         st->ambiguous = 1;
-      if (ns->proc_name != nullptr && old == ns->proc_name) {
+      // The unit being compiled: a procedure or module is its scope's
+      // procedure symbol, a PROGRAM the symbol of its name.
+      const bool current_unit =
+          (ns->proc_name != nullptr && old == ns->proc_name) ||
+          (old->attr.flavor == FL_PROGRAM && ns->unit_name != nullptr &&
+           strcmp(old->name, ns->unit_name) == 0);
+      if (current_unit) {
         zor_error("Module '%s' at %C redefines the current program unit '%s'", module_name,
                   old->name);
         st->ambiguous = 1;

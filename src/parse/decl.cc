@@ -2200,13 +2200,56 @@ match zor_match_protected() {
   return attr_decl();
 }
 
-// BIND ( C [, NAME = label] ) [::] name-list, after "bind ( c".
+static common_head *get_common_block(const char *name);
+
+// Gives the common block `name` the BIND(C) attribute and its binding label:
+// the NAME= label, which only one entity of the statement may take, or the
+// block's own name.
+static zor_try bind_common_block(const char *name, const zor_locus *where) {
+  const char *label = name;
+  if (bind_name_given) {
+    if (bind_flag) {
+      zor_error("Multiple variables specified with BIND(C) name at %C");
+      return FAILURE;
+    }
+    bind_flag = 1;
+    label = bind_name;
+  }
+  common_head *c = get_common_block(name);
+  c->is_bind_c = 1;
+  c->bind_label = label;
+  zor_locus at = *where;
+  if (label != nullptr && zor_add_cbinding(label, CBIND_VARIABLE, &at)) return FAILURE;
+  return SUCCESS;
+}
+
+// BIND ( C [, NAME = label] ) [::] bind-entity { , bind-entity }, after
+// "bind ( c"; an entity is a variable name or a common block name between
+// slashes.
 match zor_match_bind() {
   match m = match_rest_bind_attr();
   if (m != MATCH_YES) return m;
   zor_clear_attr(&current_attr);
   if (zor_add_bind(&current_attr, nullptr) == FAILURE) return MATCH_ERROR;
-  return attr_decl();
+  (void)zor_match(" ::");
+  for (;;) {
+    char name[ZOR_MAX_SYMBOL_LEN + 1];
+    zor_gobble_whitespace();
+    const zor_locus where = zor_current_locus;
+    if (zor_match(" / %n /", name) == MATCH_YES) {
+      if (bind_common_block(name, &where) == FAILURE) return MATCH_ERROR;
+      m = MATCH_YES;
+    } else {
+      m = attr_decl1();
+      if (m == MATCH_ERROR) return m;
+    }
+    if (m == MATCH_YES) {
+      if (zor_match_eos() == MATCH_YES) return MATCH_YES;
+      if (zor_match_char(',') == MATCH_YES) continue;
+    }
+    zor_error("Unexpected character in variable list at %C");
+    return MATCH_ERROR;
+  }
 }
 
 // CODIMENSION [::] name coarray-spec { , name coarray-spec }

@@ -621,6 +621,11 @@ static match match_io_iterator(io_kind k, zor_code **result) {
   zor_gobble_whitespace();
   const zor_locus where = zor_current_locus;
   if (zor_match_char('(') != MATCH_YES) return MATCH_NO;
+  // "(/" opens an array constructor, which is an expression item.
+  if (zor_peek_char() == '/') {
+    zor_current_locus = old_loc;
+    return MATCH_NO;
+  }
 
   zor_code *head = nullptr, *tail = nullptr, *item = nullptr;
   zor_iterator *iter = nullptr;

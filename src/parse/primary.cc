@@ -1143,14 +1143,16 @@ match zor_match_structure_constructor(zor_symbol *sym, zor_expr **result) {
 // ---------------------------------------------------------------------------
 
 // The result type of a call through a procedure pointer whose interface is
-// `iface`.
+// `iface`.  An interface not yet known to be a function (a procedure
+// contained later in the unit, whose body has not been read) gives its
+// declared type, if any, and leaves the rest to resolution.
 static void pointer_result(zor_expr *e, zor_symbol *iface) {
   if (iface == nullptr) return;
   if (iface->attr.function) {
     zor_symbol *res = iface->result != nullptr ? iface->result : iface;
     e->ts = res->ts;
-  } else if (!iface->attr.subroutine && iface->attr.flavor == FL_PROCEDURE) {
-    zor_internal_error("pointer_result(): Bad case");
+  } else if (!iface->attr.subroutine && iface->ts.type != BT_PROCEDURE) {
+    e->ts = iface->ts;
   }
 }
 

@@ -1226,9 +1226,8 @@ static zor_try resolve_if(zor_code *c, zor_namespace *ns) {
 
 static zor_try resolve_select_construct(zor_code *c, zor_namespace *ns) {
   zor_expr *selector = c->expr != nullptr ? c->expr : c->expr2;
-  if (selector != nullptr && selector->ts.type != BT_UNKNOWN && selector->rank >= 0 &&
-      zor_resolve_select(c) == FAILURE)
-    return FAILURE;
+  // The construct itself decides which selectors it can judge yet.
+  if (selector != nullptr && zor_resolve_select(c) == FAILURE) return FAILURE;
   for (zor_code *b = c->block; b != nullptr; b = b->block) {
     if (zor_resolve_expr(b->expr) == FAILURE) return FAILURE;
     if (resolve_code(b->next, ns) == FAILURE) return FAILURE;

@@ -336,11 +336,51 @@ static void integer_select(zor_expr *sel, const std::vector<zor_case *> &ranges)
   }
 }
 
+// Whether the selector is NULL(): a null pointer, or a reference to the
+// intrinsic NULL that has not been replaced by one yet.
+static bool null_selector(zor_expr *e) {
+  if (e->type == EXPR_NULL) return true;
+  if (e->type != EXPR_FUNCTION || e->value.function.pointer != nullptr) return false;
+  if (e->value.function.isym != nullptr) return e->value.function.isym->id == ZOR_ISYM_NULL;
+  zor_symbol *sym = e->symbol;
+  const char *name = e->value.function.name != nullptr ? e->value.function.name
+                     : sym != nullptr                  ? sym->name
+                                                       : nullptr;
+  if (name == nullptr || strcmp(name, "null") != 0) return false;
+  // A function of the user's that is named NULL is no null pointer.
+  return sym == nullptr ||
+         (!sym->attr.external && !sym->attr.dummy && !sym->attr.use_assoc &&
+          sym->attr.if_source == IFSRC_UNKNOWN &&
+          (sym->attr.proc == PROC_UNKNOWN || sym->attr.proc == PROC_INTRINSIC));
+}
+
+// Whether the type and rank of `e` are known, so that it can be judged as
+// a selector or an index.  A function reference keeps an unknown type and
+// rank until expressions are fully resolved.
+static bool settled(zor_expr *e) { return e->ts.type != BT_UNKNOWN && e->rank >= 0; }
+
+// A LOGICAL construct has at most one CASE for each value.  The range sort
+// cannot tell, as LOGICAL values have no order: a repeated value is found
+// here, whatever the order of the other ranges and of CASE DEFAULT.
+static zor_try logical_repeats(const std::vector<zor_case *> &ranges) {
+  zor_case *seen[2] = {nullptr, nullptr};
+  for (zor_case *c : ranges) {
+    if (c->low == nullptr || c->low->type != EXPR_CONSTANT) continue;
+    zor_case *&first = seen[c->low->value.logical != 0];
+    if (first != nullptr) {
+      (void)conflict("CASEs at %L and %L overlap", first, c);
+      return FAILURE;
+    }
+    first = c;
+  }
+  return SUCCESS;
+}
+
 zor_try zor_resolve_select(zor_code *code) {
   if (code->expr == nullptr) {
     zor_expr *index = code->expr2;
     if (index != nullptr &&
-        (index->ts.type != BT_INTEGER || index->rank != 0)) {
+        ((index->ts.type != BT_UNKNOWN && index->ts.type != BT_INTEGER) || index->rank > 0)) {
       zor_error("Selection expression in COMPUTED GOTO statement at %L must "
                 "be a scalar integer expression",
                 &index->where);
@@ -350,7 +390,7 @@ zor_try zor_resolve_select(zor_code *code) {
   }
 
   zor_expr *sel = code->expr;
-  if (sel->type == EXPR_NULL) {
+  if (null_selector(sel)) {
     zor_error("Can't SELECT on a NULL pointer at %L", &sel->where);
     return FAILURE;
   }
@@ -360,11 +400,14 @@ zor_try zor_resolve_select(zor_code *code) {
               zor_typename(&sel->ts));
     return FAILURE;
   }
-  if (sel->rank != 0) {
+  if (sel->rank > 0) {
     zor_error("Argument of SELECT statement at %L must be a scalar expression",
               &sel->where);
     return FAILURE;
   }
+  // The case values are judged against the selector's type once it is
+  // known.
+  if (!settled(sel)) return SUCCESS;
 
   std::vector<zor_case *> ranges;
   for (zor_code *b = code->block; b != nullptr; b = b->block) {
@@ -385,6 +428,7 @@ zor_try zor_resolve_select(zor_code *code) {
   if (ranges.empty()) return SUCCESS;
 
   overlap = false;
+  if (sel->ts.type == BT_LOGICAL && logical_repeats(ranges) == FAILURE) return FAILURE;
   std::vector<zor_case *> scratch(ranges.size());
   sort_cases(ranges.data(), scratch.data(), ranges.size());
   if (overlap) return FAILURE;

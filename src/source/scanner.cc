@@ -132,6 +132,7 @@ static bool include_line(const std::string &text, std::string &name) {
 static void store_line(const std::string &text) {
   std::string expanded;
   const std::string *body = &text;
+  int widened_tab = 0;
   if (zor_current_form == FORM_FIXED) {
     size_t tab = text.find('\t');
     if (tab != std::string::npos && tab < 6) {
@@ -139,10 +140,12 @@ static void store_line(const std::string &text) {
       expanded.append(6 - tab, ' ');
       expanded.append(text, tab + 1, std::string::npos);
       body = &expanded;
+      widened_tab = static_cast<int>(tab) + 1;
     }
   }
 
   auto *lb = static_cast<zor_linebuf *>(zor_getmem(sizeof(zor_linebuf) + body->size() + 1));
+  lb->widened_tab = widened_tab;
   memcpy(lb->line, body->data(), body->size());
   lb->line[body->size()] = '\0';
   lb->file = current_file;

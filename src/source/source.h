@@ -43,6 +43,10 @@ struct zor_linebuf {
   // ends here).  The matchers reach a line end many times over.
   int continuation_known;
   zor_linebuf *continued_by;
+  // Fixed form: 1 + the offset in the file's line of a tab among its first
+  // six characters that was widened to column 7 here; 0: no tab was
+  // widened.  Messages for tools give columns as the file holds the line.
+  int widened_tab;
   char line[];          // the text
 };
 static_assert(std::is_trivially_copyable_v<zor_linebuf>);

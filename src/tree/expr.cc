@@ -522,6 +522,9 @@ bool zor_is_constant_expr(zor_expr *e) {
     case EXPR_ARRAY:
       return zor_constant_constructor(e);
     case EXPR_UNKNOWN:
+      // A bare actual argument that names an implied-DO variable, as in
+      // [(abs(i), i = 1, 3)], stands for that variable.
+      return e->symbol != nullptr && zor_check_iter_variable(e) == SUCCESS;
     case EXPR_PROCEDURE:
       return false;
     default:
@@ -1205,10 +1208,32 @@ static zor_try simplify_intrinsic_op(zor_expr *e) {
 
 static bool check_inquiry(zor_expr *e, bool attach);
 
+// Expands an array constructor of an initialisation expression.  An
+// element that is not settled yet (a function reference that only the
+// initialisation check identifies as an intrinsic, say) stops the expansion
+// without a message; the constructor is then kept as it is, for the check
+// to judge its elements and expand it afterwards.  Only an expansion that
+// reported an error fails.
+static zor_try expand_init_constructor(zor_expr *e) {
+  zor_error_buf before;
+  zor_push_error(&before);
+  int errors_before;
+  zor_get_errors(nullptr, &errors_before);
+  zor_try t = zor_expand_constructor(e);
+  if (t == SUCCESS && !zor_expanded_ac(e)) t = FAILURE;
+  zor_error_buf during;
+  zor_push_error(&during);
+  int errors_after;
+  zor_get_errors(nullptr, &errors_after);
+  const bool reported = during.flag || errors_after != errors_before;
+  zor_pop_error(during.flag ? &during : &before);
+  return t == FAILURE && reported ? FAILURE : SUCCESS;
+}
+
 static zor_try simplify_constructor(zor_expr *e) {
   if (e->type == EXPR_ARRAY && zor_simplify_mode == SIMP_INIT) {
-    if (zor_expand_constructor(e) == FAILURE || !zor_expanded_ac(e)) return FAILURE;
-    return SUCCESS;
+    if (expand_init_constructor(e) == FAILURE) return FAILURE;
+    if (zor_expanded_ac(e)) return SUCCESS;
   }
   for (zor_constructor *c = e->value.constructor.c; c != nullptr; c = c->next) {
     if (c->iterator != nullptr &&
@@ -1472,6 +1497,15 @@ static zor_try check_ref_chain(zor_ref *r, check_fn check) {
   return SUCCESS;
 }
 
+// Whether a constructor is a plain list of values: no implied DO and no
+// nested constructor, as an expansion leaves it.
+static bool flat_constructor(zor_expr *e) {
+  for (zor_constructor *c = e->value.constructor.c; c != nullptr; c = c->next)
+    if (c->iterator != nullptr || (c->expr != nullptr && c->expr->type == EXPR_ARRAY))
+      return false;
+  return true;
+}
+
 static zor_try check_init_expr(zor_expr *e) {
   if (e == nullptr) return SUCCESS;
   switch (static_cast<int>(e->type)) {
@@ -1499,6 +1533,9 @@ static zor_try check_init_expr(zor_expr *e) {
       return zor_check_constructor(e, zor_check_init_expr);
     case EXPR_ARRAY:
       if (zor_check_constructor(e, zor_check_init_expr) == FAILURE) return FAILURE;
+      // The checked elements may now fold: expand what could not be before,
+      // so that the element types are those of the values.
+      if (!flat_constructor(e) && zor_simplify_expr(e) == FAILURE) return FAILURE;
       return zor_check_constructor_type(e);
     case EXPR_CONSTANT:
     case EXPR_NULL:

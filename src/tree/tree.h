@@ -580,6 +580,8 @@ struct common_head {
   int use_assoc;
   zor_symbol *head;  // first member; the rest chain through common_next
   common_head *next;
+  int is_bind_c;             // named in a BIND(C) statement
+  const char *bind_label;    // its binding label; none when given blank
 };
 static_assert(std::is_trivially_copyable_v<common_head>);
 

@@ -6,15 +6,13 @@
 
 #include <gmp.h>
 
-#include <chrono>
 #include <functional>
 #include <random>
 
 #include "arith_fixture.h"
+#include "work_count.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 struct Mpz {
   mpz_t v;
@@ -191,38 +189,46 @@ TEST_F(Edges, DivisionAndPowerRules) {
   }
 }
 
-// Within a second (five under the sanitizers, which slow every memory
-// access and run beside the whole suite).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double edge_time_limit = 5.0;
-#else
-constexpr double edge_time_limit = 1.0;
-#endif
-
-TEST_F(Edges, HugePowersAndOverflowChainsStaySmallAndFast) {
-  auto start = Clock::now();
+// A huge exponent is squared about as many times as it has bits, and a
+// long chain of overflowing products keeps its value at the bound, so the
+// numbers made stay few and small.
+TEST_F(Edges, HugePowersAndOverflowChainsStaySmall) {
   zor_expr *r = nullptr;
-  std::vector<int> d = diagnostics([&] { r = zor_power(integer("2", 4), integer("2147483647", 4)); });
+  std::vector<int> d;
+  long made = numbers_made([&] {
+    d = diagnostics([&] { r = zor_power(integer("2", 4), integer("2147483647", 4)); });
+  });
+  EXPECT_LE(made, 100);
   EXPECT_EQ(d, std::vector<int>{131});
   EXPECT_EQ(zor_range_check(r), 1);
   EXPECT_EQ(value(r), Mpz("18446744073709551616").str());  // 2^64: the bound of kind 4
   zor_free_expr(r);
 
-  d = diagnostics([&] { r = zor_power(integer("3", 8), integer("9223372036854775807", 8)); });
+  made = numbers_made([&] {
+    d = diagnostics([&] { r = zor_power(integer("3", 8), integer("9223372036854775807", 8)); });
+  });
+  EXPECT_LE(made, 100);
   EXPECT_EQ(d, std::vector<int>{131});
   EXPECT_EQ(zor_range_check(r), 1);
   EXPECT_LE(bi_bits(big_copy(r->value.integer)), 129);
   zor_free_expr(r);
 
-  d = diagnostics([&] { r = zor_power(integer("-3", 8), integer("9223372036854775807", 8)); });
+  made = numbers_made([&] {
+    d = diagnostics([&] { r = zor_power(integer("-3", 8), integer("9223372036854775807", 8)); });
+  });
+  EXPECT_LE(made, 100);
   EXPECT_TRUE(bi_is_negative(big_copy(r->value.integer)));
   zor_free_expr(r);
 
-  // 20000 overflowing multiplications: the value stays at the bound.
-  diagnostics([&] {
-    r = integer("1073741824", 4);
-    for (int i = 0; i < 20000; i++) r = zor_multiply(r, integer("1073741824", 4));
+  // 20000 overflowing multiplications: the value stays at the bound, and
+  // each product makes a handful of numbers however long the chain.
+  made = numbers_made([&] {
+    diagnostics([&] {
+      r = integer("1073741824", 4);
+      for (int i = 0; i < 20000; i++) r = zor_multiply(r, integer("1073741824", 4));
+    });
   });
+  EXPECT_LE(made, 20000 * 5);
   EXPECT_EQ(zor_range_check(r), 1);
   EXPECT_LE(bi_bits(big_copy(r->value.integer)), 65);
   zor_free_expr(r);
@@ -231,10 +237,12 @@ TEST_F(Edges, HugePowersAndOverflowChainsStaySmallAndFast) {
   unsigned char one_and_half[4];
   float f = 1.5f;
   memcpy(one_and_half, &f, 4);
-  d = diagnostics([&] { r = zor_power(real(one_and_half, 4), integer("9223372036854775807", 8)); });
+  made = numbers_made([&] {
+    d = diagnostics([&] { r = zor_power(real(one_and_half, 4), integer("9223372036854775807", 8)); });
+  });
+  EXPECT_LE(made, 1000);
   EXPECT_EQ(bg_real_type(r->value.real), FF_INFINITY);
   zor_free_expr(r);
-  EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), edge_time_limit);
 }
 
 TEST_F(Edges, IntegerKindConversionsEveryPair) {

@@ -8,7 +8,6 @@
 #include <gmp.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include <string>
 
 #include "arith/arith.h"
+#include "work_count.h"
 
 namespace {
 
@@ -575,38 +575,29 @@ TEST_F(NumbersDeathTest, BrokenPreconditionsAreInternalErrors) {
 // Cost
 // ---------------------------------------------------------------------------
 
-// Every operation on extreme operands finishes within a second (five
-// under the sanitizers, which slow every memory access).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double time_limit = 5.0;
-#else
-constexpr double time_limit = 1.0;
-#endif
-
-TEST_F(Numbers, ExtremeSizesStayFast) {
-  using clock = std::chrono::steady_clock;
-  auto timed = [](const char *what, auto f) {
-    auto start = clock::now();
-    f();
-    double seconds = std::chrono::duration<double>(clock::now() - start).count();
-    EXPECT_LT(seconds, time_limit) << what;
+// Every operation on extreme operands makes a bounded count of numbers:
+// the digit loops work on plain digit arrays, never one number per digit.
+TEST_F(Numbers, ExtremeSizesStayBounded) {
+  auto counted = [](const char *what, long bound, auto f) {
+    long made = numbers_made(f);
+    EXPECT_LE(made, bound) << what;
   };
   big_set_check_level(0);
 
   std::string digits(100000, '9');
   bignum x = nullptr, y = nullptr;
-  timed("reading 10^5 decimal digits", [&] { x = bi_from_string(digits.c_str(), 10); });
-  timed("writing 10^5 decimal digits", [&] { EXPECT_EQ(bi_to_string(big_copy(x)), digits); });
-  timed("squaring 3.3*10^5 bits", [&] { big_free(bi_square(big_copy(x))); });
+  counted("reading 10^5 decimal digits", 10, [&] { x = bi_from_string(digits.c_str(), 10); });
+  counted("writing 10^5 decimal digits", 10, [&] { EXPECT_EQ(bi_to_string(big_copy(x)), digits); });
+  counted("squaring 3.3*10^5 bits", 10, [&] { big_free(bi_square(big_copy(x))); });
   bignum d = bi_from_string(digits.c_str() + 70000, 10);
-  timed("multiplying 3.3*10^5 by 10^5 bits", [&] { y = bi_multiply(big_copy(x), big_copy(d)); });
-  timed("dividing 4.3*10^5 by 10^5 bits", [&] { big_free(bi_divide(big_copy(y), big_copy(d))); });
-  timed("remainder of 4.3*10^5 by 10^5 bits", [&] { big_free(bi_rem(big_copy(y), bi_int_add(big_copy(d), 2))); });
-  timed("power", [&] { big_free(bi_power(int_to_bi(3), 200000)); });
+  counted("multiplying 3.3*10^5 by 10^5 bits", 10, [&] { y = bi_multiply(big_copy(x), big_copy(d)); });
+  counted("dividing 4.3*10^5 by 10^5 bits", 10, [&] { big_free(bi_divide(big_copy(y), big_copy(d))); });
+  counted("remainder of 4.3*10^5 by 10^5 bits", 10, [&] { big_free(bi_rem(big_copy(y), bi_int_add(big_copy(d), 2))); });
+  counted("power", 100, [&] { big_free(bi_power(int_to_bi(3), 200000)); });
   big_free(d);
   std::string hex(1000000, 'f');
-  timed("reading 10^6 hexadecimal digits", [&] { big_free(bi_from_string(hex.c_str(), 16)); });
-  timed("images of a huge number", [&] {
+  counted("reading 10^6 hexadecimal digits", 10, [&] { big_free(bi_from_string(hex.c_str(), 16)); });
+  counted("images of a huge number", 10, [&] {
     unsigned char b[8];
     zor_pack_int(big_copy(y), 8, b);
     big_free(bi_shift(big_copy(y), 8, INT_MAX, 0));

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +11,7 @@
 
 #include "arith/arith.h"
 #include "source/source.h"
+#include "work_count.h"
 
 namespace {
 
@@ -301,52 +301,46 @@ TEST_F(Reals, Warnings) {
   zor_arithmetic_locus = nullptr;
 }
 
-// No input to an operation takes long, whatever its exponent or length:
-// a second each (five under the sanitizers, which slow every memory access).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double extreme_time_limit = 5.0;
-#else
-constexpr double extreme_time_limit = 1.0;
-#endif
-
-TEST_F(Reals, ExtremeInputsStayFast) {
-  auto start = std::chrono::steady_clock::now();
-  auto lap = [&](const char *what) {
-    auto now = std::chrono::steady_clock::now();
-    double s = std::chrono::duration<double>(now - start).count();
-    EXPECT_LT(s, extreme_time_limit) << what;
-    start = now;
+// No input to an operation makes it loop, whatever its exponent or length:
+// each step makes a bounded count of numbers.
+TEST_F(Reals, ExtremeInputsStayBounded) {
+  int mark = next_number_serial();
+  auto lap = [&](const char *what, long bound) {
+    int now = next_number_serial();
+    long made = static_cast<long>(now) - mark - 1;
+    EXPECT_LE(made, bound) << what;
+    mark = now;
   };
   EXPECT_EQ(text(real(8, "1.0e1000000")), "Inf");
-  lap("1e1000000");
+  lap("1e1000000", 100);
   EXPECT_EQ(text(real(8, "1.0e-99999999999999999999")), "0.0");
   EXPECT_EQ(text(real(10, "-1.0e+99999999999999999999")), "-Inf");
-  lap("huge exponent texts");
+  lap("huge exponent texts", 100);
   std::string digits = "0." + std::string(200000, '0') + "1e200000";
   EXPECT_EQ(text(real(8, digits.c_str())), "1.E-1");
   std::string many(300000, '7');
   EXPECT_EQ(text(real(10, ("0." + many).c_str())), "7.7777777777777777775E-1");
-  lap("long digit strings");
+  lap("long digit strings", 2000);
   EXPECT_EQ(text(real(10, "4e-4951")), "4.E-4951");
   EXPECT_EQ(text(real(10, "1e-4951")), "0.0");
   EXPECT_EQ(text(real(10, "1.18973149535723176502e4932")), "1.189731495357231765E+4932");
-  lap("kind 10 extremes");
+  lap("kind 10 extremes", 2000);
   bignum big = bg_huge(ff(10)), tiny = from_image(1, 10);
   EXPECT_EQ(text(bg_add(big_copy(big), big_copy(tiny))), text(big_copy(big)));
   EXPECT_EQ(text(bg_mod(big_copy(big), big_copy(tiny))), "0.0");
-  lap("kind 10 add and mod across the range");
+  lap("kind 10 add and mod across the range", 2000);
   for (auto f : {bg_sine, bg_cosine, bg_tangent}) text(f(big_copy(big)));
-  lap("kind 10 trigonometry of huge");
+  lap("kind 10 trigonometry of huge", 100000);
   for (auto f : {bg_exponential, bg_hyperbolic_sine, bg_hyperbolic_cosine, bg_hyperbolic_tangent,
                  bg_ln, bg_log, bg_arctangent})
     text(f(big_copy(big)));
   text(bg_power(big_copy(big), big_copy(tiny)));
   text(bg_power(big_copy(tiny), big_copy(big)));
   text(bg_pow(big_copy(big), int64_to_bi(INT64_MAX)));
-  lap("kind 10 functions of extremes");
+  lap("kind 10 functions of extremes", 10000);
   EXPECT_EQ(text(bg_scale(big_copy(tiny), INT_MAX)), "Inf");
   EXPECT_EQ(bi_bits(bg_to_bi(big_copy(big))), 16384);
-  lap("kind 10 conversions");
+  lap("kind 10 conversions", 100);
   big_free(big);
   big_free(tiny);
 }

@@ -39,6 +39,12 @@ run of consecutive sym_* lines is sorted, and the object tokens (":B" ...)
 are then renumbered in order of first appearance.  The same object must
 still carry the same token everywhere.
 
+With --form plain or --form json the case is run again with
+-fdiagnostics-plain-output or -fdiagnostics-format=json: the same
+expectations must hold, read from the one-line or JSON messages, every line
+of the error stream must be one whole message of that form, and the count
+line must count exactly the errors and warnings written.
+
 Command-line cases are one table (--table FILE --case NAME); each case is a
 block of 'key: value' lines opened by '[name]':
 
@@ -50,6 +56,7 @@ block of 'key: value' lines opened by '[name]':
     files: a.f90 (copied from the table's directory before the run)
 """
 
+import json
 import os
 import re
 import shlex
@@ -65,6 +72,14 @@ DIRECTIVE_RE = re.compile(
 LABEL_RE = re.compile(r"^(Error|Warning \((\d+)\)|Fatal Error|Internal error): ?(.*)$")
 INFILE_RE = re.compile(r"^In file (.*):(\d+)$")
 TIMEOUT = 60
+FORM_OPTIONS = {"plain": "-fdiagnostics-plain-output",
+                "json": "-fdiagnostics-format=json"}
+PLAIN_RE = re.compile(r"^(.*):(\d+):(\d+): (Error|Warning|Fatal Error|Internal error): "
+                      r"(.*?)( \[\(2\) at .*:\d+:\d+\])?( \[(\d+)\])?$")
+JSON_KINDS = {"error": "error", "warning": "warning", "fatal error": "fatal",
+              "internal error": "internal"}
+JSON_KEYS = ["kind", "message", "warning", "locations", "include"]
+COUNT_RE = re.compile(r"^Warnings: (\d+)  Errors: (\d+)$", re.MULTILINE)
 
 
 class Failure(Exception):
@@ -94,6 +109,61 @@ def parse_stderr(text):
                 num = None
             messages.append((kind, num, m.group(3), where))
             where = None
+    return messages
+
+
+def parse_plain(text):
+    """The messages of the one-line form; every line must be one."""
+    messages = []
+    for line in text.split("\n")[:-1]:
+        m = LABEL_RE.match(line)
+        if m:
+            label = m.group(1)
+            num = int(m.group(2)) if m.group(2) else None
+            kind = "warning" if num is not None else {
+                "Error": "error", "Fatal Error": "fatal",
+                "Internal error": "internal"}[label]
+            messages.append((kind, num, m.group(3), None))
+            continue
+        m = PLAIN_RE.match(line)
+        if not m:
+            raise Failure(f"not a one-line message: {line!r}")
+        file_, lineno, _, label, body, _, _, num = m.groups()
+        kind = {"Error": "error", "Warning": "warning", "Fatal Error": "fatal",
+                "Internal error": "internal"}[label]
+        if (kind == "warning") != (num is not None):
+            raise Failure(f"warning number misplaced: {line!r}")
+        messages.append((kind, int(num) if num else None, body,
+                         (file_, int(lineno))))
+    if text and not text.endswith("\n"):
+        raise Failure("the error stream does not end with a whole line")
+    return messages
+
+
+def parse_json(text):
+    """The messages of the JSON form; every line must be one object."""
+    try:
+        text = text.encode("latin-1").decode("utf-8")
+    except UnicodeDecodeError as e:
+        raise Failure(f"the error stream is not UTF-8: {e}")
+    messages = []
+    for line in text.split("\n")[:-1]:
+        try:
+            obj = json.loads(line)
+        except ValueError as e:
+            raise Failure(f"not a JSON line: {line!r}: {e}")
+        if list(obj) != JSON_KEYS or obj["kind"] not in JSON_KINDS:
+            raise Failure(f"not a message object: {line!r}")
+        kind = JSON_KINDS[obj["kind"]]
+        if (kind == "warning") != isinstance(obj["warning"], int):
+            raise Failure(f"warning number misplaced: {line!r}")
+        locations = obj["locations"]
+        where = None
+        if locations:
+            where = (locations[0]["file"], locations[0]["line"])
+        messages.append((kind, obj["warning"], obj["message"], where))
+    if text and not text.endswith("\n"):
+        raise Failure("the error stream does not end with a whole line")
     return messages
 
 
@@ -225,8 +295,10 @@ def compare_files(expect_dir, workdir, filters=()):
     return problems
 
 
-def check_case(zor, path):
+def check_case(zor, path, form=None):
     expected, d = parse_case(path)
+    if form:
+        d["args"] = [FORM_OPTIONS[form]] + d["args"]
     srcdir = os.path.dirname(os.path.abspath(path))
     base = os.path.splitext(path)[0]
     with tempfile.TemporaryDirectory() as work:
@@ -242,7 +314,21 @@ def check_case(zor, path):
         source = d["source"] or os.path.basename(path)
         status, out, err = run_zor(zor, d["args"] + [source], work, d["env"])
 
-        problems = compare_messages(expected, parse_stderr(err))
+        if form == "plain":
+            got = parse_plain(err)
+        elif form == "json":
+            got = parse_json(err)
+        else:
+            got = parse_stderr(err)
+        problems = compare_messages(expected, got)
+        counts = COUNT_RE.findall(out)
+        if form and counts:
+            w, e = (int(n) for n in counts[-1])
+            kinds_got = [g[0] for g in got]
+            if (kinds_got.count("warning"), kinds_got.count("error")) != (w, e):
+                problems.append(f"the count line says {w} warnings and {e} errors, "
+                                f"the messages are {kinds_got.count('warning')} "
+                                f"and {kinds_got.count('error')}")
         kinds = [e[0] for e in expected]
         if d["exit"] is not None:
             want_status = d["exit"]
@@ -359,6 +445,8 @@ def main(argv):
             check_table_case(argv[1], argv[3], argv[5])
         elif len(argv) == 3:
             check_case(argv[1], argv[2])
+        elif len(argv) == 5 and argv[3] == "--form" and argv[4] in FORM_OPTIONS:
+            check_case(argv[1], argv[2], argv[4])
         else:
             print(__doc__)
             return 3

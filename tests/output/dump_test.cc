@@ -580,38 +580,43 @@ TEST_F(DumpTest, FailedWriteIsAnErrorNamingFileAndReason) {
       << err;
 }
 
-// Run in a fresh process by ReproducibleAcrossRuns: dumps a unit naming 45
-// symbols into the directory given in ZOR_TEST_DUMP_DIR.
-TEST_F(DumpTest, ChildWritesUnit) {
-  const char *target = getenv("ZOR_TEST_DUMP_DIR");
-  if (target == nullptr) GTEST_SKIP() << "run by ReproducibleAcrossRuns";
-  load("t.f90", "program p\nend\n");
+// Dumps a unit naming 45 symbols into the directory `target`: what each
+// fresh process of ReproducibleAcrossRuns does.
+static void write_unit_of_45_symbols(DumpTest &t, const char *target) {
+  t.load("t.f90", "program p\nend\n");
   zor_symtree *root = nullptr;
   for (int n = 0; n < 45; n++) {
     std::string name = "v" + std::to_string(100 + n);
-    root = node(sym(name.c_str(), unit, FL_VARIABLE, BT_INTEGER, 4), root);
+    root = node(sym(name.c_str(), t.unit, FL_VARIABLE, BT_INTEGER, 4), root);
   }
-  unit->sym_root = root;
-  zor_dump(unit);
+  t.unit->sym_root = root;
+  zor_dump(t.unit);
   zor_dump_done();
-  ASSERT_EQ(rename((dir + "/t.zor").c_str(), (std::string(target) + "/t.zor").c_str()), 0);
+  ASSERT_EQ(rename((t.dir + "/t.zor").c_str(), (std::string(target) + "/t.zor").c_str()), 0);
 }
 
-TEST(DumpProcess, ReproducibleAcrossRuns) {
+// The test runs this same program twice more, each time as a fresh process
+// that only writes the dump (ZOR_TEST_DUMP_DIR names where), and compares
+// the two dumps.
+TEST_F(DumpTest, ReproducibleAcrossRuns) {
+  if (const char *target = getenv("ZOR_TEST_DUMP_DIR")) {
+    write_unit_of_45_symbols(*this, target);
+    return;
+  }
   char name[] = "/tmp/zor-runs-XXXXXX";
   ASSERT_NE(mkdtemp(name), nullptr);
-  std::string dir = name;
+  std::string runs = name;
   char self[4096];
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   ASSERT_GT(n, 0);
   self[n] = '\0';
   std::string texts[2];
   for (int run = 0; run < 2; run++) {
-    std::string out = dir + "/" + std::to_string(run);
+    std::string out = runs + "/" + std::to_string(run);
     mkdir(out.c_str(), 0700);
-    std::string command = "ASAN_OPTIONS=detect_leaks=0 ZOR_TEST_DUMP_DIR=" + out +
-                          " " + std::string(self) + " --gtest_filter=DumpTest.ChildWritesUnit"
-                          " >/dev/null 2>&1";
+    std::string command = "ASAN_OPTIONS=detect_leaks=0 ZOR_TEST_DUMP_DIR=" + out + " " +
+                          std::string(self) +
+                          " --gtest_filter=DumpTest.ReproducibleAcrossRuns >/dev/null 2>&1";
     ASSERT_EQ(system(command.c_str()), 0);
     texts[run] = read_file(out + "/t.zor");
   }

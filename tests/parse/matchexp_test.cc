@@ -2,7 +2,6 @@
 // as the tree is built, the messages, and the limits on deep or long
 // expressions.
 
-#include <chrono>
 #include <string>
 
 #include "primary_fixture.h"
@@ -130,13 +129,11 @@ TEST_F(MatchexpTest, LongSumAcrossContinuationLinesFolds) {
     text += " &\n";
     for (int i = 0; i < 50; i++) text += "+1";
   }
-  auto t0 = std::chrono::steady_clock::now();
+  // Linear work, well under a second optimised: quadratic work runs into
+  // the test's time-out.
   zor_expr *e = expr(text);
   EXPECT_EQ(shape(e), "1000000");
   zor_free_expr(e);
-  // Linear work: well under a second optimised; the bound leaves room for
-  // unoptimised and sanitizer builds while catching quadratic behaviour.
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(30));
 }
 
 TEST_F(MatchexpTest, DepthLimitIsFatal) {

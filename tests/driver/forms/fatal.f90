@@ -1,0 +1,3 @@
+program p
+  use nosuch
+end program

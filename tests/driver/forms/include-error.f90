@@ -1,0 +1,4 @@
+program p
+  integer :: i
+  include "forms-inc.h"
+end program

@@ -1,0 +1,3 @@
+program p
+  0 continue
+end program
