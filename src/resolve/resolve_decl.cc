@@ -1329,6 +1329,15 @@ static zor_try resolve_equivalenced_ref(zor_expr *e, zor_symbol *sym) {
       if (zor_resolve_expr(r->u.ss.start) == FAILURE ||
           zor_resolve_expr(r->u.ss.end) == FAILURE)
         return FAILURE;
+      if (r->u.ss.start != nullptr && r->u.ss.start->ts.type != BT_INTEGER) {
+        zor_error("Substring start index at %L must be of type INTEGER",
+                  &r->u.ss.start->where);
+        return FAILURE;
+      }
+      if (r->u.ss.end != nullptr && r->u.ss.end->ts.type != BT_INTEGER) {
+        zor_error("Substring end index at %L must be of type INTEGER", &r->u.ss.end->where);
+        return FAILURE;
+      }
       if (r->u.ss.start != nullptr && r->u.ss.end != nullptr &&
           zor_compare_expr(r->u.ss.end, r->u.ss.start) == CMP_LT) {
         zor_error("Zero-length substring at %L is not allowed in an EQUIVALENCE",
@@ -1394,7 +1403,7 @@ static zor_try resolve_equivalence(zor_equiv *set) {
                 "symbols", named->name, &e->where);
       return FAILURE;
     }
-    if (sym->ts.type == BT_UNKNOWN) continue;
+    if (!zor_intrinsic_type(sym->ts.type) && sym->ts.type != BT_DERIVED) continue;
     const eq_type cls = get_eq_class(sym->ts);
     if (m == set) {
       first_class = cls;
