@@ -1,0 +1,22 @@
+! A LOGICAL selector with a repeated value overlaps whatever the order of
+! the other cases and of CASE DEFAULT; NULL() and array selectors are
+! rejected even when nothing is known of their type; a selector whose type
+! is not known yet is not judged.
+! A failing SELECT ends the resolution of its unit: one rejected construct
+! per file; the accepted ones are together in the last.
+program select_logical_null_8
+  implicit none
+  logical :: l
+  integer :: a(3), i
+  select case (l)
+  case (.false.)
+  case default
+  case (.true.)
+  end select
+  select case (len_trim('ab'))
+  case (1)
+  case (2)
+  end select
+  go to (10, 10), iabs(i)
+10 continue
+end program select_logical_null_8
