@@ -18,6 +18,10 @@ zor_charlen *zor_unknown_charlen;
 int actual_resolve;
 int data_flag;
 
+// The actual argument being resolved: a whole assumed-size array may be
+// passed on, but not used in any other way.
+static zor_expr *direct_actual;
+
 // How a function name is classified at a reference.
 enum proc_type : int { PTYPE_GENERIC = 1, PTYPE_SPECIFIC = 2, PTYPE_UNKNOWN = 3 };
 
@@ -540,13 +544,15 @@ static zor_try resolve_ref(zor_expr *e) {
 // ---------------------------------------------------------------------------
 
 // The last subscript of a reference to an assumed-size array leaves the
-// size unknown when it is whole or a range without upper bound.
+// size unknown when it is whole or a range without upper bound.  Only the
+// whole array may be passed on as an actual argument: a section must give
+// its last upper bound wherever it appears.
 static bool size_unknown(zor_expr *e) {
   zor_symbol *sym = e->symbol;
   if (sym->as == nullptr || sym->as->type != AS_ASSUMED_SIZE) return false;
   zor_ref *r = e->ref;
   if (r == nullptr || r->type != REF_ARRAY) return false;
-  if (r->u.ar.type == AR_FULL) return true;
+  if (r->u.ar.type == AR_FULL) return e != direct_actual;
   if (r->u.ar.type != AR_SECTION) return false;
   int last = r->u.ar.dimen - 1;
   return last >= 0 && last < ZOR_MAX_DIMENSIONS && r->u.ar.dimen_type[last] == DIMEN_RANGE &&
@@ -623,7 +629,7 @@ zor_try zor_resolve_variable(zor_expr *e, int used) {
     if (res != sym && sym->ts.type == BT_UNKNOWN) sym->ts = res->ts;
   }
   if (resolve_ref(e) == FAILURE) return FAILURE;
-  if (actual_resolve != 1 && size_unknown(e)) {
+  if (size_unknown(e)) {
     zor_error("Size of assumed size array is unknown at %L", &e->where);
     return FAILURE;
   }
@@ -1009,9 +1015,12 @@ zor_try resolve_actual_arglist(zor_actual_arglist *arg) {
       continue;
     }
     int saved = actual_resolve;
+    zor_expr *saved_actual = direct_actual;
     actual_resolve = 0;
+    direct_actual = e;
     zor_try t = zor_resolve_expr(e);
     actual_resolve = saved;
+    direct_actual = saved_actual;
     if (t == FAILURE) return FAILURE;
     if (e->type == EXPR_VARIABLE && e->symbol != nullptr) {
       zor_symbol *sym = e->symbol;
