@@ -4,6 +4,8 @@
 // Every node is folded once it is resolved, unless folding is off.
 #include <cstring>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "arith/arith.h"
 #include "intrinsics/intrinsics.h"
@@ -99,18 +101,19 @@ bool zor_impure_variable(zor_symbol *sym) {
 }
 
 bool zor_derived_init(zor_symbol *derived) {
-  // Nested types are walked iteratively through a small worklist: a type
-  // cannot contain itself except through a POINTER component.
-  zor_symbol *work[64];
-  int n = 0;
-  work[n++] = derived;
-  while (n > 0) {
-    zor_symbol *d = work[--n];
+  // Nested types are walked with a worklist, each type once: a type can
+  // only contain itself through a POINTER component, which is skipped, but
+  // a type may be reached along many paths.
+  std::vector<zor_symbol *> work{derived};
+  std::unordered_set<zor_symbol *> seen{derived};
+  while (!work.empty()) {
+    zor_symbol *d = work.back();
+    work.pop_back();
     if (d == nullptr) continue;
     for (zor_component *c = d->components; c != nullptr; c = c->next) {
       if (c->initializer != nullptr) return true;
-      if (c->ts.type == BT_DERIVED && !c->pointer && c->ts.derived != d && n < 64)
-        work[n++] = c->ts.derived;
+      if (c->ts.type == BT_DERIVED && !c->pointer && seen.insert(c->ts.derived).second)
+        work.push_back(c->ts.derived);
     }
   }
   return false;
