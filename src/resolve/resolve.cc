@@ -132,10 +132,10 @@ static void collect_label_sites(zor_code *code) {
 // Branches
 // ---------------------------------------------------------------------------
 
-// Checks `label` as the target of a branch made by `code` (none: an
-// alternate-return argument or an ASSIGN statement, which need the label
-// only defined).
-static void resolve_branch(zor_st_label *label, zor_code *code) {
+// Checks `label` as the target of a branch made by `code` at `where` (no
+// code: an alternate-return argument, which needs the label only defined,
+// as an ASSIGN statement does).
+static void resolve_branch(zor_st_label *label, zor_code *code, zor_locus *where) {
   if (label == nullptr) return;
   if (label->defined == ST_LABEL_UNKNOWN) {
     if (ws->undefined_reported.insert(label).second)
@@ -146,7 +146,7 @@ static void resolve_branch(zor_st_label *label, zor_code *code) {
   if (label->defined != ST_LABEL_TARGET) {
     zor_error("Statement at %L is not a valid branch target statement for "
               "the branch statement at %L",
-              &label->where, &code->where);
+              &label->where, where);
     return;
   }
   if (code == nullptr || code->type == EXEC_LABEL_ASSIGN) return;
@@ -159,7 +159,7 @@ static void resolve_branch(zor_st_label *label, zor_code *code) {
   }
   if (list == nullptr) {
     zor_warning_now(104, "Label at %L is not in the same block as the GOTO "
-                    "statement at %L", &label->where, &code->where);
+                    "statement at %L", &label->where, where);
     return;
   }
 
@@ -170,8 +170,7 @@ static void resolve_branch(zor_st_label *label, zor_code *code) {
   if (node->type != EXEC_NOP || before == nullptr) return;
   if (before->type != EXEC_SELECT) return;
   if (list->current == before) return;  // the construct holds the branch
-  zor_error("GOTO at %L cannot jump to END of construct at %L", &code->where,
-            &node->where);
+  zor_error("GOTO at %L cannot jump to END of construct at %L", where, &node->where);
 }
 
 // ---------------------------------------------------------------------------
@@ -439,7 +438,7 @@ static zor_try resolve_unknown_call(zor_code *c, zor_symbol *sym) {
 // defined.
 static zor_try resolve_call_actuals(zor_code *c) {
   for (zor_actual_arglist *a = c->ext.sub.actual; a != nullptr; a = a->next) {
-    if (a->type == ARG_ALT_RETURN) resolve_branch(a->u.label, nullptr);
+    if (a->type == ARG_ALT_RETURN) resolve_branch(a->u.label, nullptr, &a->start);
   }
   return resolve_actual_arglist(c->ext.sub.actual);
 }
@@ -1065,7 +1064,7 @@ static zor_try resolve_sync(zor_code *c) {
 
 static void resolve_goto(zor_code *c) {
   if (c->label != nullptr) {
-    resolve_branch(c->label, c);
+    resolve_branch(c->label, c, &c->where);
     return;
   }
   zor_expr *var = c->expr;
@@ -1238,18 +1237,20 @@ static zor_try resolve_select_construct(zor_code *c, zor_namespace *ns) {
 static zor_try resolve_io_statement(zor_code *c) {
   switch (c->type) {
   case EXEC_OPEN:
-    if (zor_resolve_open(c->ext.open) == SUCCESS) resolve_branch(c->ext.open->err, c);
+    if (zor_resolve_open(c->ext.open) == SUCCESS)
+      resolve_branch(c->ext.open->err, c, &c->where);
     return SUCCESS;
   case EXEC_CLOSE:
-    if (zor_resolve_close(c->ext.close) == SUCCESS) resolve_branch(c->ext.close->err, c);
+    if (zor_resolve_close(c->ext.close) == SUCCESS)
+      resolve_branch(c->ext.close->err, c, &c->where);
     return SUCCESS;
   case EXEC_BACKSPACE: case EXEC_ENDFILE: case EXEC_REWIND:
     if (zor_resolve_filepos(c->ext.filepos) == SUCCESS)
-      resolve_branch(c->ext.filepos->err, c);
+      resolve_branch(c->ext.filepos->err, c, &c->where);
     return SUCCESS;
   case EXEC_INQUIRE:
     if (zor_resolve_inquire(c->ext.inquire) == SUCCESS)
-      resolve_branch(c->ext.inquire->err, c);
+      resolve_branch(c->ext.inquire->err, c, &c->where);
     return SUCCESS;
   case EXEC_FLUSH:
     return zor_resolve_flush(c->ext.flush);
@@ -1257,9 +1258,9 @@ static zor_try resolve_io_statement(zor_code *c) {
     return zor_resolve_wait(c->ext.wait);
   case EXEC_READ: case EXEC_WRITE:
     if (zor_resolve_dt(c) == FAILURE) return FAILURE;
-    resolve_branch(c->ext.dt->err, c);
-    resolve_branch(c->ext.dt->end, c);
-    resolve_branch(c->ext.dt->eor, c);
+    resolve_branch(c->ext.dt->err, c, &c->where);
+    resolve_branch(c->ext.dt->end, c, &c->where);
+    resolve_branch(c->ext.dt->eor, c, &c->where);
     return SUCCESS;
   default:
     return SUCCESS;
@@ -1308,7 +1309,7 @@ static zor_try resolve_rule(zor_code *c, zor_namespace *ns) {
     for (zor_st_label *l : {c->label, c->label2, c->label3}) {
       if (l == nullptr) continue;
       const int before = error_count();
-      resolve_branch(l, c);
+      resolve_branch(l, c, &c->where);
       if (error_count() != before) return FAILURE;
     }
     return SUCCESS;
