@@ -497,6 +497,26 @@ static bool implied_do_candidate(const zor_symbol *sym) {
          !sym->attr.data;
 }
 
+// A named constant declared a(*) takes its extent from its value.
+static void implied_shape(zor_symbol *sym) {
+  zor_array_spec *as = sym->as;
+  zor_expr *v = sym->value;
+  if (as == nullptr || as->type != AS_ASSUMED_SIZE || as->rank != 1 || v == nullptr ||
+      v->rank != 1 || as->upper[0] != nullptr)
+    return;
+  zor_expr *lower = as->lower[0];
+  if (lower == nullptr || lower->type != EXPR_CONSTANT || lower->ts.type != BT_INTEGER)
+    return;
+  bignum size = zor_array_size(v);
+  if (size == nullptr) return;
+  zor_expr *upper = zor_copy_expr(lower);
+  big_free(upper->value.integer);
+  upper->value.integer =
+      bi_subtract(bi_add(big_copy(lower->value.integer), size), big_copy(bi_1));
+  as->upper[0] = upper;
+  as->type = AS_EXPLICIT;
+}
+
 // The checks of one symbol after its flavor and type are settled.
 static zor_try check_symbol(zor_symbol *sym) {
   const symbol_attribute &a = sym->attr;
@@ -535,6 +555,7 @@ static zor_try check_symbol(zor_symbol *sym) {
   }
 
   if (a.flavor == FL_PARAMETER) {
+    implied_shape(sym);
     if (zor_check_parameter(sym) == FAILURE) return FAILURE;
     zor_expr *v = sym->value;
     if (v != nullptr && sym->ts.type == BT_DERIVED && v->ts.type == BT_DERIVED &&

@@ -3,7 +3,8 @@
 ! COMMON and EQUIVALENCE, DATA with nested implied DOs, a namelist, generic
 ! names and a defined operator, functions with RESULT variables, allocatable,
 ! pointer, assumed-shape, assumed-size and assumed-length dummies,
-! automatic arrays, statement functions and a BLOCK DATA unit.
+! automatic arrays, statement functions, a BLOCK DATA unit and a named
+! constant whose shape comes from its value.
 module decl_kit
   implicit none
   type :: counter
@@ -17,6 +18,7 @@ module decl_kit
   type(counter), save :: tally
   integer, parameter :: width = 4
   character(len=*), parameter :: title = 'kit'
+  integer, parameter :: primes(*) = (/ 2, 3, 5, 7 /)
   interface widen
     module procedure widen_int, widen_real
   end interface widen
@@ -99,5 +101,5 @@ program use_kit
   p = pair(1, 2)
   q = p .plus. p
   tally%hits = widen(2)
-  print *, total(v), widen(1.5), q%lo, title
+  print *, total(v), widen(1.5), q%lo, title, primes, size(primes)
 end program use_kit
