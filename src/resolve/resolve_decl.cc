@@ -92,6 +92,15 @@ static zor_namespace *contained_scope(zor_namespace *ns, zor_symbol *sym) {
   return nullptr;
 }
 
+// The scope a procedure's declarations live in: its interface body, the
+// contained namespace that defines it, else its own namespace.
+static zor_namespace *own_scope(zor_symbol *sym) {
+  if (sym->formal_ns != nullptr) return sym->formal_ns;
+  if (sym->attr.flavor == FL_PROCEDURE && sym->ns != nullptr)
+    if (zor_namespace *c = contained_scope(sym->ns, sym)) return c;
+  return sym->ns;
+}
+
 // Calls `fn` on every symbol of the tree that belongs to `ns`: left
 // subtree, right subtree, then the node.
 template <typename Fn>
@@ -403,7 +412,7 @@ static zor_try type_untyped(zor_symbol *sym) {
     sym->attr.dimension = result->attr.dimension;
     return SUCCESS;
   }
-  quiet_default_type(sym, sym->formal_ns != nullptr ? sym->formal_ns : sym->ns);
+  quiet_default_type(sym, own_scope(sym));
   return SUCCESS;
 }
 
@@ -438,7 +447,7 @@ static zor_try check_array_symbol(zor_symbol *sym) {
     return FAILURE;
   }
   {
-    scope_switch in(sym->formal_ns);
+    scope_switch in(own_scope(sym));
     if (zor_resolve_array_spec(as) == FAILURE) return FAILURE;
   }
   if (!automatic_object(sym)) return SUCCESS;
@@ -541,7 +550,7 @@ static zor_try check_symbol(zor_symbol *sym) {
   }
   if (sym->ts.type == BT_CHARACTER && sym->ts.cl != nullptr &&
       (a.flavor == FL_VARIABLE || a.function)) {
-    scope_switch in(sym->formal_ns);
+    scope_switch in(own_scope(sym));
     if (resolve_charlen(sym->ts.cl) == FAILURE) return FAILURE;
   }
   if (a.function && a.flavor == FL_PROCEDURE && sym->ts.type == BT_CHARACTER &&
@@ -927,6 +936,12 @@ zor_try resolve_contained_functions(zor_namespace *ns) {
                 proc->name, &proc->declared_at);
       continue;
     }
+    // A reference in the host before the definition may have typed the
+    // name by the host's implicit rules; the result follows its own.
+    if (result->attr.implicit_type) {
+      zor_clear_ts(&result->ts);
+      result->attr.implicit_type = 0;
+    }
     quiet_default_type(result, child);
     if (host != proc) {
       host->ts = result->ts;
@@ -998,9 +1013,10 @@ static bool default_initialized(const zor_symbol *result) {
          zor_initialized_component(result->ts.derived);
 }
 
-static zor_try check_function_result(zor_symbol *sym, zor_symbol *result) {
+static zor_try check_function_result(zor_symbol *sym, zor_symbol *result,
+                                     zor_namespace *ns) {
   const symbol_attribute &a = sym->attr;
-  if (result->ts.type == BT_UNKNOWN) quiet_default_type(result, result->ns);
+  if (result->ts.type == BT_UNKNOWN) quiet_default_type(result, ns);
   if (result->ts.type == BT_UNKNOWN) {
     zor_error("Function '%s' at %L has no IMPLICIT type", sym->name, &sym->declared_at);
     return FAILURE;
@@ -1105,7 +1121,7 @@ zor_try resolve_proc(zor_namespace *ns) {
   }
   if (check_self_interface(sym, ns) == FAILURE) return FAILURE;
   if (!sym->attr.function) return SUCCESS;
-  return check_function_result(sym, sym->result != nullptr ? sym->result : sym);
+  return check_function_result(sym, sym->result != nullptr ? sym->result : sym, ns);
 }
 
 // ---------------------------------------------------------------------------
