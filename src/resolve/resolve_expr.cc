@@ -592,7 +592,9 @@ zor_try zor_resolve_variable(zor_expr *e, int used) {
     } else if (sym->attr.subroutine || e->ref != nullptr || sym->ts.type == BT_PROCEDURE ||
                sym->attr.external || sym->attr.dummy || sym->attr.intrinsic ||
                sym->attr.proc != PROC_UNKNOWN) {
-      procedure_value = e->ref == nullptr;
+      // A procedure name stands for the procedure only as an actual
+      // argument, or as a procedure pointer.
+      procedure_value = e->ref == nullptr && (e == direct_actual || sym->attr.pointer);
       if (!procedure_value) {
         zor_error("Symbol '%s' at %L is not a variable", sym->name, &e->where);
         return FAILURE;
