@@ -2041,6 +2041,8 @@ void zor_use_module() {
       R = nullptr;
     }
   }
+  // Generics and operators may now hold specifics from several modules.
+  zor_check_interfaces(zor_current_ns);
 
   for (zor_use_rename *u = rename_list; u != nullptr; u = u->next) {
     if (u->operator_ != -1) continue;

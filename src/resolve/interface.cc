@@ -13,10 +13,13 @@
 // zor_add_interface, and restores the enclosing block's record at the end.
 
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "arith/arith.h"
+#include "intrinsics/intrinsics.h"
 #include "output/output.h"
 #include "parse/parse.h"
 #include "resolve/resolve.h"
@@ -355,6 +358,7 @@ struct type_comparison {
 static_assert(std::is_trivially_copyable_v<type_comparison>);
 
 static type_comparison *comparison_root;
+constexpr int max_type_depth = 64;
 
 static int rank_of(const zor_symbol *sym) {
   return sym->attr.dimension && sym->as != nullptr ? sym->as->rank : 0;
@@ -374,8 +378,12 @@ static int compare_derived(zor_typespec *ts1, zor_typespec *ts2) {
   if (d1->attr.itype != ITYPE_NONE || d2->attr.itype != ITYPE_NONE)
     return d1->attr.itype == d2->attr.itype;
 
-  for (const type_comparison *p = comparison_root; p != nullptr; p = p->previous)
+  int depth = 0;
+  for (const type_comparison *p = comparison_root; p != nullptr; p = p->previous, depth++)
     if (p->ts1->derived == d1 && p->ts2->derived == d2) return 1;
+  // Source cannot nest types without bound, but a module file can describe
+  // any graph: past this depth the types count as different.
+  if (depth >= max_type_depth) return 0;
 
   if (strcmp(d1->name, d2->name) != 0) return 0;
   if (d1->module != nullptr && zor_strcmp(d1->module, d2->module) == 0 &&
@@ -542,9 +550,10 @@ void zor_define_global(zor_gsymbol *gsym, zor_symbol *proc) {
   }
 }
 
-// A reference made through an explicit interface was checked against that
-// interface, which may allow keywords and omitted optional arguments; only
-// references without one are compared position by position.
+// A reference made through an explicit interface had its actual list put
+// in the order of that interface's dummies, with an empty entry for each
+// omitted optional argument, so it compares position by position like any
+// other; only an array for an assumed-shape dummy is fine through one.
 static bool implicit_reference(const zor_global_ref *r) {
   return r->sym->attr.if_source != IFSRC_IFBODY && r->sym->attr.if_source != IFSRC_DECL;
 }
@@ -566,11 +575,13 @@ static list_outcome compare_with_dummies(zor_symbol *def, zor_global_ref *r) {
                       zor_typename(&f->sym->ts), zor_typename(&e->ts), &f->where, &e->where);
       return LIST_REPORTED;
     }
-    if (static_cast<bool>(f->sym->attr.pointer) != pointer_actual(e)) {
+    // A pointer actual for a data dummy stands for its target.
+    if (f->sym->attr.pointer && !pointer_actual(e)) {
       zor_warning_now(156, "Inconsistent pointer usage between %L and %L", &f->where, &e->where);
       return LIST_REPORTED;
     }
-    if (f->sym->as != nullptr && f->sym->as->type == AS_ASSUMED_SHAPE && e->rank > 0) {
+    if (implicit_reference(r) && f->sym->as != nullptr &&
+        f->sym->as->type == AS_ASSUMED_SHAPE && e->rank > 0) {
       zor_error_now("Passing array at %L to assumed-shape actual argument at %L via an "
                     "implicit interface", &e->where, &f->where);
       return LIST_REPORTED;
@@ -626,7 +637,6 @@ static void check_defined(zor_gsymbol *gsym) {
     }
   }
   for (zor_global_ref *r = gsym->ref; r != nullptr; r = r->next) {
-    if (!implicit_reference(r)) continue;
     if (compare_with_dummies(def, r) == LIST_LENGTH) {
       zor_warning_now(154, "Inconsistent number of arguments in reference to '%s' at %L and %L",
                       gsym->name, &def->declared_at, &r->where);
@@ -637,10 +647,8 @@ static void check_defined(zor_gsymbol *gsym) {
 
 static void check_undefined(zor_gsymbol *gsym) {
   zor_global_ref *head = gsym->ref;
-  while (head != nullptr && !implicit_reference(head)) head = head->next;
   if (head == nullptr) return;
   for (zor_global_ref *r = head->next; r != nullptr; r = r->next) {
-    if (!implicit_reference(r)) continue;
     if (compare_with_head(head, r) == LIST_LENGTH) {
       zor_warning_now(154, "Inconsistent number of arguments in reference to '%s' at %L and %L",
                       gsym->name, &head->where, &r->where);
@@ -679,97 +687,1067 @@ static void check_refs(zor_gsymbol *gsym) {
 void zor_check_global_refs() { check_refs(zor_gsym_root); }
 
 // ---------------------------------------------------------------------------
-// Whether an actual list fits a procedure's dummies (no reporting)
+// Small queries on dummies and actuals
 // ---------------------------------------------------------------------------
 
-// Whether actual `e` could be associated with dummy `f` of a procedure
-// (elemental when `elemental`): same type and kind, and the same rank or a
-// scalar dummy of an elemental procedure.  A procedure actual needs a
-// procedure dummy.  Nothing is reported.
-static bool actual_fits(zor_expr *e, zor_symbol *f, bool elemental) {
-  if (e == nullptr) return f->attr.optional != 0;
-  bool proc_actual = e->ts.type == BT_PROCEDURE || e->type == EXPR_PROCEDURE;
-  if (proc_actual || f->attr.flavor == FL_PROCEDURE)
-    return proc_actual && f->attr.flavor == FL_PROCEDURE;
-  if (e->type == EXPR_NULL || e->ts.type == BT_UNKNOWN) return true;
-  if (e->ts.type != f->ts.type) return false;
-  if (e->ts.type == BT_DERIVED) {
-    zor_typespec a = e->ts, b = f->ts;
-    if (zor_compare_types(&a, &b) == 0) return false;
-  } else if (zor_intrinsic_type(e->ts.type) && e->ts.kind != f->ts.kind) {
-    return false;
-  }
-  int frank = f->as != nullptr ? f->as->rank : 0;
-  if (e->rank < 0 || frank == e->rank) return true;
-  if (frank == 0) return elemental;
-  // A scalar element or a string may stand for an explicit-shape or
-  // assumed-size dummy (sequence association).
-  return e->rank == 0 && f->as != nullptr &&
-         (f->as->type == AS_EXPLICIT || f->as->type == AS_ASSUMED_SIZE);
+static int dummy_rank(const zor_symbol *sym) {
+  return sym->as != nullptr ? sym->as->rank : 0;
 }
 
-// Whether the actual list associates with the dummies of `proc` by
-// position and keyword, every dummy left over being OPTIONAL.
-static bool arguments_fit(zor_symbol *proc, zor_actual_arglist *actual) {
-  std::vector<zor_formal_arglist *> formals;
-  for (zor_formal_arglist *f = proc->formal; f != nullptr; f = f->next) formals.push_back(f);
-  std::vector<bool> taken(formals.size(), false);
-  bool elemental = proc->attr.elemental != 0;
-  size_t next = 0;
-  for (zor_actual_arglist *a = actual; a != nullptr; a = a->next) {
-    size_t slot = formals.size();
-    if (a->name != nullptr) {
-      for (size_t i = 0; i < formals.size(); i++)
-        if (formals[i]->sym != nullptr && formals[i]->sym->name == a->name) slot = i;
-    } else {
-      slot = next;
-    }
-    if (slot >= formals.size() || taken[slot]) return false;
-    taken[slot] = true;
-    next = slot + 1;
-    zor_symbol *f = formals[slot]->sym;
-    if (a->type == ARG_ALT_RETURN) {
-      if (f != nullptr) return false;
-      continue;
-    }
-    if (f == nullptr || !actual_fits(a->u.expr, f, elemental)) return false;
+static bool shape_kind(const zor_symbol *sym, array_type t) {
+  return sym->as != nullptr && sym->as->type == t;
+}
+
+// Assumed-shape or deferred-shape: passed with a descriptor.
+static bool descriptor_dummy(const zor_symbol *sym) {
+  return shape_kind(sym, AS_ASSUMED_SHAPE) || shape_kind(sym, AS_DEFERRED);
+}
+
+// A procedure passed by name (resolution types such an actual PROCEDURE).
+static bool procedure_name_actual(const zor_expr *e) {
+  return e->type == EXPR_PROCEDURE ||
+         (e->type == EXPR_VARIABLE && e->ts.type == BT_PROCEDURE && e->ref == nullptr);
+}
+
+static zor_ref *last_ref(zor_expr *e) {
+  zor_ref *r = e->ref;
+  while (r != nullptr && r->next != nullptr) r = r->next;
+  return r;
+}
+
+// A reference to one element of an array variable.
+static bool array_element(zor_expr *e) {
+  if (e->type != EXPR_VARIABLE || e->symbol == nullptr) return false;
+  zor_ref *r = last_ref(e);
+  return r != nullptr && r->type == REF_ARRAY && r->u.ar.type == AR_ELEMENT;
+}
+
+// A whole array whose last extent is assumed ("*").
+static bool whole_assumed_size(zor_expr *e) {
+  if (e->type != EXPR_VARIABLE || e->symbol == nullptr) return false;
+  if (!shape_kind(e->symbol, AS_ASSUMED_SIZE)) return false;
+  zor_ref *r = e->ref;
+  return r == nullptr || (r->next == nullptr && r->type == REF_ARRAY && r->u.ar.type == AR_FULL);
+}
+
+// The constant length of a CHARACTER typespec, or -1.
+static long constant_length(const zor_typespec *ts) {
+  if (ts->type != BT_CHARACTER || ts->cl == nullptr || ts->cl->length == nullptr) return -1;
+  zor_expr *len = ts->cl->length;
+  if (len->type != EXPR_CONSTANT || len->ts.type != BT_INTEGER) return -1;
+  int value = 0;
+  if (zor_extract_int(len, &value) != nullptr) return -1;
+  return value;
+}
+
+static bool numeric_type(bt t) { return t == BT_INTEGER || t == BT_REAL || t == BT_COMPLEX; }
+
+// A dummy that is a procedure rather than a data object.
+static bool dummy_procedure(const zor_symbol *sym) {
+  return sym->attr.flavor == FL_PROCEDURE || sym->attr.function || sym->attr.subroutine ||
+         sym->attr.external || sym->ts.type == BT_PROCEDURE;
+}
+
+// ---------------------------------------------------------------------------
+// Ambiguity of two specifics
+// ---------------------------------------------------------------------------
+
+// The walks below follow dummy procedures into their own interfaces.  A
+// module file can describe an interface whose dummy has that same
+// interface, so every walk keeps the pairs it is comparing and a depth
+// bound: a pair met again counts as equal, and beyond the bound the
+// interfaces count as different.
+struct interface_pair {
+  const zor_symbol *s1, *s2;
+  interface_pair *previous;
+};
+static interface_pair *interface_root;
+static int interface_depth;
+constexpr int max_interface_depth = 32;
+
+// Same type, kind and rank (the "TKR" of two data dummies).
+static bool same_tkr(zor_symbol *s1, zor_symbol *s2) {
+  return dummy_rank(s1) == dummy_rank(s2) && zor_compare_types(&s1->ts, &s2->ts) != 0;
+}
+
+static zor_symbol *function_result(zor_symbol *sym) {
+  return sym->result != nullptr ? sym->result : sym;
+}
+
+// Whether two dummies cannot be told apart by position: data dummies by
+// type, kind and rank; two function dummies by the type and rank of their
+// results; a data dummy never matches a procedure, and procedures that
+// are not both functions never match.
+static bool dummies_match(zor_symbol *s1, zor_symbol *s2) {
+  if (s1 == nullptr || s2 == nullptr) return s1 == s2;
+  bool p1 = dummy_procedure(s1), p2 = dummy_procedure(s2);
+  if (p1 != p2) return false;
+  if (!p1) return same_tkr(s1, s2);
+  if (!s1->attr.function || !s2->attr.function) return false;
+  return same_tkr(function_result(s1), function_result(s2));
+}
+
+static std::vector<zor_symbol *> dummy_list(zor_symbol *proc) {
+  std::vector<zor_symbol *> v;
+  for (zor_formal_arglist *f = proc->formal; f != nullptr; f = f->next) v.push_back(f->sym);
+  return v;
+}
+
+// The count rule: the non-optional data dummies of `a` are put in classes
+// of equal type, kind and rank; the interfaces differ when some class has
+// more members than `b` has dummies of that type, kind and rank.
+static bool count_types_test(const std::vector<zor_symbol *> &a,
+                             const std::vector<zor_symbol *> &b) {
+  struct arginfo {
+    int flag;
+    zor_symbol *sym;
+  };
+  std::vector<arginfo> args;
+  for (zor_symbol *s : a)
+    if (s != nullptr && !s->attr.optional && !dummy_procedure(s)) args.push_back({-1, s});
+
+  int classes = 0;
+  for (size_t i = 0; i < args.size(); i++) {
+    if (args[i].flag != -1) continue;
+    args[i].flag = classes;
+    for (size_t j = i + 1; j < args.size(); j++)
+      if (args[j].flag == -1 && same_tkr(args[i].sym, args[j].sym)) args[j].flag = classes;
+    classes++;
   }
-  for (size_t i = 0; i < formals.size(); i++)
-    if (!taken[i] && formals[i]->sym != nullptr && !formals[i]->sym->attr.optional) return false;
+
+  for (int k = 0; k < classes; k++) {
+    zor_symbol *representative = nullptr;
+    int in_a = 0;
+    for (const arginfo &x : args)
+      if (x.flag == k) {
+        in_a++;
+        if (representative == nullptr) representative = x.sym;
+      }
+    int in_b = 0;
+    for (zor_symbol *s : b)
+      if (s != nullptr && !dummy_procedure(s) && same_tkr(representative, s)) in_b++;
+    if (in_a > in_b) return true;
+  }
+  return false;
+}
+
+// The dummy of `list` named `name`, or none.
+static zor_symbol *dummy_named(const std::vector<zor_symbol *> &list, const char *name) {
+  for (zor_symbol *s : list)
+    if (s != nullptr && strcmp(s->name, name) == 0) return s;
+  return nullptr;
+}
+
+// The position-and-keyword rule: at the first non-optional dummy of `a`
+// that `b` does not match by position, the interfaces differ when that
+// dummy or a later non-optional one of `a` has no dummy of the same name
+// in `b`, or one that differs.
+static bool generic_correspondence(const std::vector<zor_symbol *> &a,
+                                   const std::vector<zor_symbol *> &b) {
+  for (size_t i = 0; i < a.size(); i++) {
+    zor_symbol *s = a[i];
+    if (s != nullptr && s->attr.optional) continue;
+    if (i < b.size() && dummies_match(s, b[i])) continue;
+    for (size_t j = i; j < a.size(); j++) {
+      zor_symbol *t = a[j];
+      if (t == nullptr || t->attr.optional) continue;
+      zor_symbol *other = dummy_named(b, t->name);
+      if (other == nullptr || !dummies_match(t, other)) return true;
+    }
+    return false;
+  }
+  return false;
+}
+
+// Operator form: the lists differ in length or some dummy differs by
+// position in type or rank.
+static bool operator_lists_differ(const std::vector<zor_symbol *> &a,
+                                  const std::vector<zor_symbol *> &b) {
+  if (a.size() != b.size()) return true;
+  for (size_t i = 0; i < a.size(); i++)
+    if (!dummies_match(a[i], b[i])) return true;
+  return false;
+}
+
+// 1 when the two interfaces cannot be told apart by a reference (generic
+// form when `generic_flag`, else operator form), 0 when they can.
+static int compare_interfaces(zor_symbol *s1, zor_symbol *s2, int generic_flag) {
+  if (s1->attr.function != s2->attr.function && s1->attr.subroutine != s2->attr.subroutine)
+    return 0;
+  if (s1->formal == nullptr && s2->formal == nullptr) return 1;
+  std::vector<zor_symbol *> a = dummy_list(s1), b = dummy_list(s2);
+  if (count_types_test(a, b) || count_types_test(b, a)) return 0;
+  if (generic_flag) {
+    if (generic_correspondence(a, b) || generic_correspondence(b, a)) return 0;
+  } else if (operator_lists_differ(a, b)) {
+    return 0;
+  }
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// The interface checks of a scope
+// ---------------------------------------------------------------------------
+
+// The symbol of `sym`'s name, searching outward from its scope, that has
+// an interface; `sym` itself when none has.
+static zor_symbol *resolve_interface(zor_symbol *sym) {
+  if (sym->attr.if_source != IFSRC_UNKNOWN || sym->ns == nullptr) return sym;
+  for (zor_namespace *ns = sym->ns; ns != nullptr; ns = ns->parent) {
+    zor_symtree *st = zor_find_symtree(ns->sym_root, sym->name);
+    if (st != nullptr && st->n.sym != nullptr && st->n.sym->attr.if_source != IFSRC_UNKNOWN)
+      return st->n.sym;
+  }
+  return sym;
+}
+
+// Every element must be a function, a subroutine or an intrinsic.
+static bool check_interface0(zor_interface *list, const char *interface_name) {
+  for (zor_interface *p = list; p != nullptr; p = p->next) {
+    if (p->sym == nullptr) continue;
+    p->sym = resolve_interface(p->sym);
+    const symbol_attribute &a = p->sym->attr;
+    if (!a.function && !a.subroutine && !a.intrinsic) {
+      zor_error("Procedure '%s' in %s at %L is neither function nor subroutine",
+                p->sym->name, interface_name, &p->where);
+      return false;
+    }
+  }
   return true;
 }
 
-// ---------------------------------------------------------------------------
-// Judging references (to be completed: ambiguity, argument association)
-// ---------------------------------------------------------------------------
-
-// Until the interface checks exist, a scope's interfaces are accepted.
-void zor_check_interfaces(zor_namespace *) {}
-
-// Until argument association exists, every reference is accepted, and a
-// variable passed may be defined by the procedure as well as used.
-void zor_procedure_use(zor_symbol *, zor_actual_arglist **actual, zor_locus *) {
-  for (zor_actual_arglist *a = *actual; a != nullptr; a = a->next)
-    if (a->type != ARG_ALT_RETURN && a->u.expr != nullptr &&
-        a->u.expr->type == EXPR_VARIABLE && a->u.expr->symbol != nullptr)
-      zor_set_usage(a->u.expr->symbol, nullptr, 1, 1);
+// Every pair of different specifics must be distinguishable; the first
+// pair that is not is reported.
+static bool check_interface1(zor_interface *list, int generic_flag,
+                             const char *interface_name) {
+  for (zor_interface *p = list; p != nullptr; p = p->next) {
+    if (p->sym == nullptr) continue;
+    for (zor_interface *q = p->next; q != nullptr; q = q->next) {
+      if (q->sym == nullptr || q->sym == p->sym) continue;
+      if (q->sym->name == p->sym->name && zor_strcmp(q->sym->module, p->sym->module) == 0)
+        continue;
+      if (compare_interfaces(p->sym, q->sym, generic_flag)) {
+        zor_error("Ambiguous interfaces '%s' and '%s' in %s at %L", p->sym->name,
+                  q->sym->name, interface_name, &p->where);
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
-// Until argument association exists, the first specific of the wanted kind
-// (function or subroutine) whose dummies the actuals fit is chosen.
+// Whether an operation on dummies of these types and ranks is one the
+// operator already has.
+static bool intrinsic_clash(zor_intrinsic_op op, zor_symbol *d1, zor_symbol *d2) {
+  bt t1 = d1->ts.type;
+  bt t2 = d2 != nullptr ? d2->ts.type : BT_UNKNOWN;
+  bool same_char = d2 != nullptr && t1 == BT_CHARACTER && t2 == BT_CHARACTER &&
+                   d1->ts.kind == d2->ts.kind;
+  switch (op) {
+  case INTRINSIC_PLUS:
+  case INTRINSIC_MINUS:
+    return d2 == nullptr ? numeric_type(t1) : numeric_type(t1) && numeric_type(t2);
+  case INTRINSIC_TIMES:
+  case INTRINSIC_DIVIDE:
+  case INTRINSIC_POWER:
+    return numeric_type(t1) && numeric_type(t2);
+  case INTRINSIC_EQ:
+  case INTRINSIC_NE:
+    return (numeric_type(t1) && numeric_type(t2)) || same_char;
+  case INTRINSIC_CONCAT:
+    return same_char;
+  case INTRINSIC_AND:
+  case INTRINSIC_OR:
+  case INTRINSIC_EQV:
+  case INTRINSIC_NEQV:
+    return t1 == BT_LOGICAL && t2 == BT_LOGICAL;
+  case INTRINSIC_GT:
+  case INTRINSIC_GE:
+  case INTRINSIC_LT:
+  case INTRINSIC_LE:
+    return ((t1 == BT_INTEGER || t1 == BT_REAL) && (t2 == BT_INTEGER || t2 == BT_REAL)) ||
+           same_char;
+  case INTRINSIC_NOT:
+    return t1 == BT_LOGICAL;
+  case INTRINSIC_ASSIGN:
+    if (dummy_rank(d1) == 0 && dummy_rank(d2) > 0) return false;
+    return (numeric_type(t1) && numeric_type(t2)) || same_char ||
+           (t1 == BT_LOGICAL && t2 == BT_LOGICAL);
+  default:
+    return false;
+  }
+}
+
+// The number of dummies the operator takes: 1, 2, or 3 for one or two.
+static int operator_arity(zor_intrinsic_op op) {
+  switch (op) {
+  case INTRINSIC_PLUS:
+  case INTRINSIC_MINUS:
+  case INTRINSIC_USER:
+    return 3;
+  case INTRINSIC_NOT:
+    return 1;
+  default:
+    return 2;
+  }
+}
+
+// The rules for one specific of operator `op` (INTRINSIC_ASSIGN for
+// ASSIGNMENT(=)); every violation of the argument rules is reported.
+static void check_operator_interface(zor_interface *intr, zor_intrinsic_op op) {
+  zor_symbol *sym = intr->sym;
+  if (sym == nullptr) return;
+  zor_locus *where = &intr->where;
+  zor_symbol *d1 = nullptr, *d2 = nullptr;
+  int count = 0;
+  bool alternate = false;
+  for (zor_formal_arglist *f = sym->formal; f != nullptr; f = f->next) {
+    count++;
+    if (f->sym == nullptr) alternate = true;
+    if (count == 1) d1 = f->sym;
+    if (count == 2) d2 = f->sym;
+  }
+  if (count < 1 || count > 2) {
+    zor_error("Operator interface at %L has the wrong number of arguments", where);
+    return;
+  }
+  if (op == INTRINSIC_ASSIGN) {
+    if (!sym->attr.subroutine) {
+      zor_error("Assignment operator interface '%s' at %L must be a SUBROUTINE", sym->name,
+                where);
+      return;
+    }
+    if (alternate) {
+      zor_error("Assignment operator interface '%s' at %L cannot have alternate returns",
+                sym->name, where);
+      return;
+    }
+  } else if (!sym->attr.function) {
+    zor_error("Intrinsic operator interface at %L must be a FUNCTION", where);
+    return;
+  }
+  if (d1 == nullptr || (count == 2 && d2 == nullptr)) return;  // reported above
+
+  int arity = operator_arity(op);
+  if ((arity == 1 && count != 1) || (arity == 2 && count != 2)) {
+    zor_error("Operator interface at %L has the wrong number of arguments", where);
+    return;
+  }
+  int r1 = dummy_rank(d1), r2 = d2 != nullptr ? dummy_rank(d2) : 0;
+  bool ranks_compatible = r1 == r2 || r1 == 0 || r2 == 0;
+  if (op != INTRINSIC_USER && ranks_compatible && intrinsic_clash(op, d1, d2)) {
+    zor_error("Operator interface at %L conflicts with the intrinsic operation", where);
+    return;
+  }
+
+  if (op == INTRINSIC_ASSIGN) {
+    if (d1->attr.intent != INTENT_OUT && d1->attr.intent != INTENT_INOUT)
+      zor_error("First argument of defined assignment at %L must be INTENT(OUT) or "
+                "INTENT(INOUT)", where);
+    if (d2 != nullptr && d2->attr.intent != INTENT_IN)
+      zor_error("Second argument of defined assignment at %L must be INTENT(IN)", where);
+  } else {
+    if (d1->attr.intent != INTENT_IN)
+      zor_error("First argument of operator interface at %L must be INTENT(IN)", where);
+    if (d2 != nullptr && d2->attr.intent != INTENT_IN)
+      zor_error("Second argument of operator interface at %L must be INTENT(IN)", where);
+  }
+  if (d1->attr.optional)
+    zor_error("First argument of operator interface at %L cannot be OPTIONAL", where);
+  if (d2 != nullptr && d2->attr.optional)
+    zor_error("Second argument of operator interface at %L cannot be OPTIONAL", where);
+  zor_symbol *res = function_result(sym);
+  if (sym->attr.function && res->ts.type == BT_CHARACTER && res->ts.cl != nullptr &&
+      res->ts.cl->length == nullptr)
+    zor_error("Operator interface of '%s' at %L cannot return an assumed-length CHARACTER",
+              sym->name, where);
+}
+
+static void check_generic_names(zor_symtree *st) {
+  if (st == nullptr) return;
+  check_generic_names(st->left);
+  std::string name = std::string("generic interface '") + st->name + "'";
+  if (check_interface0(st->n.generic, name.c_str()))
+    check_interface1(st->n.generic, 1, name.c_str());
+  check_generic_names(st->right);
+}
+
+static void check_user_operators(zor_symtree *st) {
+  if (st == nullptr) return;
+  check_user_operators(st->left);
+  if (zor_user_op *uop = st->n.uop; uop != nullptr) {
+    std::string name = std::string("operator interface '") + st->name + "'";
+    if (check_interface0(uop->operator_, name.c_str())) {
+      check_interface1(uop->operator_, 0, name.c_str());
+      for (zor_interface *p = uop->operator_; p != nullptr; p = p->next)
+        check_operator_interface(p, INTRINSIC_USER);
+    }
+  }
+  check_user_operators(st->right);
+}
+
+void zor_check_interfaces(zor_namespace *ns) {
+  if (ns == nullptr) return;
+  check_generic_names(ns->generic_root);
+  check_user_operators(ns->uop_root);
+  for (int i = 0; i < ZOR_INTRINSIC_OPS; i++) {
+    auto op = static_cast<zor_intrinsic_op>(i);
+    if (op == INTRINSIC_PAREN || op == INTRINSIC_USER || ns->operator_[i] == nullptr) continue;
+    std::string name = op == INTRINSIC_ASSIGN
+                           ? std::string("intrinsic assignment operator")
+                           : std::string("intrinsic '") + zor_op2string(op) + "' operator";
+    if (!check_interface0(ns->operator_[i], name.c_str())) continue;
+    // Every specific is held to the rules, not only the newest one.
+    for (zor_interface *p = ns->operator_[i]; p != nullptr; p = p->next)
+      check_operator_interface(p, op);
+    check_interface1(ns->operator_[i], 0, name.c_str());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Argument association
+// ---------------------------------------------------------------------------
+
+static bool compare_dummy_procedure(zor_symbol *formal, zor_expr *actual, zor_locus *where);
+
+// Whether two explicit interfaces have dummy lists of the same length,
+// with dummies of the same kind (procedure or data, recursively) and type.
+static bool same_dummy_lists(zor_symbol *s1, zor_symbol *s2) {
+  for (interface_pair *p = interface_root; p != nullptr; p = p->previous)
+    if (p->s1 == s1 && p->s2 == s2) return true;
+  if (interface_depth >= max_interface_depth) return false;
+  interface_pair here{s1, s2, interface_root};
+  interface_root = &here;
+  interface_depth++;
+  bool same = true;
+  zor_formal_arglist *f1 = s1->formal, *f2 = s2->formal;
+  for (; same && f1 != nullptr && f2 != nullptr; f1 = f1->next, f2 = f2->next) {
+    zor_symbol *a = f1->sym, *b = f2->sym;
+    if (a == nullptr || b == nullptr) {
+      same = a == b;
+      continue;
+    }
+    bool pa = dummy_procedure(a), pb = dummy_procedure(b);
+    if (pa != pb) {
+      same = false;
+    } else if (pa) {
+      bool explicit_a = a->attr.if_source == IFSRC_IFBODY || a->attr.if_source == IFSRC_DECL;
+      bool explicit_b = b->attr.if_source == IFSRC_IFBODY || b->attr.if_source == IFSRC_DECL;
+      if (a->attr.function != b->attr.function || a->attr.subroutine != b->attr.subroutine)
+        same = false;
+      else if (explicit_a && explicit_b)
+        same = same_dummy_lists(a, b);
+    } else {
+      same = zor_compare_types(&a->ts, &b->ts) != 0;
+    }
+  }
+  if (f1 != nullptr || f2 != nullptr) same = false;
+  interface_depth--;
+  interface_root = here.previous;
+  return same;
+}
+
+static bool has_explicit_interface(const zor_symbol *sym) {
+  return sym->attr.if_source == IFSRC_IFBODY || sym->attr.if_source == IFSRC_DECL;
+}
+
+// The dummy-procedure rule for a procedure actual or a procedure formal.
+static bool compare_dummy_procedure(zor_symbol *formal, zor_expr *actual, zor_locus *where) {
+  if (!dummy_procedure(formal)) {
+    if (where != nullptr)
+      zor_error("Formal parameter '%s' at %L is not a PROCEDURE", formal->name, &actual->where);
+    return false;
+  }
+  if (actual->type == EXPR_NULL) return true;
+  if (!procedure_name_actual(actual)) {
+    // A procedure pointer or a function returning one may stand here.
+    if (actual->ts.type == BT_PROCEDURE || (actual->symbol != nullptr &&
+                                            actual->symbol->attr.pointer &&
+                                            dummy_procedure(actual->symbol)))
+      return true;
+    if (where != nullptr)
+      zor_error("Actual parameter '%s' at %L is not a PROCEDURE", formal->name,
+                &actual->where);
+    return false;
+  }
+  zor_symbol *act = actual->symbol;
+  if (act == nullptr) return true;
+  if (act->ts.type == BT_PROCEDURE && act->ts.interface != nullptr &&
+      !has_explicit_interface(act))
+    act = act->ts.interface;
+  zor_symbol *form = formal;
+  if (form->ts.type == BT_PROCEDURE && form->ts.interface != nullptr &&
+      !has_explicit_interface(form))
+    form = form->ts.interface;
+
+  if (form->attr.function && act->attr.subroutine) {
+    if (where != nullptr)
+      zor_error("Actual procedure at %L is a SUBROUTINE where dummy procedure is a FUNCTION",
+                &actual->where);
+    return false;
+  }
+  if (form->attr.subroutine && act->attr.function) {
+    if (where != nullptr)
+      zor_error("Actual procedure at %L is a FUNCTION where dummy procedure is a SUBROUTINE",
+                &actual->where);
+    return false;
+  }
+  if (form->attr.function && act->attr.function) {
+    zor_symbol *r1 = function_result(form), *r2 = function_result(act);
+    if (r1->ts.type != BT_UNKNOWN && r2->ts.type != BT_UNKNOWN &&
+        r1->ts.type != BT_PROCEDURE && r2->ts.type != BT_PROCEDURE &&
+        (dummy_rank(r1) != dummy_rank(r2) || !zor_compare_types(&r1->ts, &r2->ts))) {
+      if (where != nullptr)
+        zor_error("Type/rank of actual function at %L does not match the dummy function",
+                  &actual->where);
+      return false;
+    }
+  }
+  if ((form->attr.pure || form->attr.elemental) && !act->attr.pure && !act->attr.elemental &&
+      act->attr.intrinsic == 0) {
+    if (where != nullptr)
+      zor_error("Dummy procedure '%s' at %L must be PURE", formal->name, &actual->where);
+    return false;
+  }
+  if (has_explicit_interface(form) && has_explicit_interface(act) && form != act &&
+      !same_dummy_lists(form, act)) {
+    if (where != nullptr)
+      zor_error("Interface of actual procedure does not match interface of dummy procedure "
+                "at %L", &actual->where);
+    return false;
+  }
+  return true;
+}
+
+// The number of elements of an explicit array specification times the
+// CHARACTER length, when both are constant; none otherwise.
+static bignum storage_size(bignum elements, const zor_typespec *ts) {
+  if (elements == nullptr) return nullptr;
+  if (ts->type != BT_CHARACTER) return elements;
+  long len = constant_length(ts);
+  if (len < 0) {
+    big_free(elements);
+    return nullptr;
+  }
+  return bi_multiply(elements, int_to_bi(static_cast<int>(len)));
+}
+
+// Whether an actual array is smaller than its explicit-shape dummy.
+static bool smaller_than_dummy(zor_symbol *formal, zor_expr *e) {
+  if (formal->as == nullptr || formal->as->type != AS_EXPLICIT) return false;
+  if (e->ts.type == BT_CHARACTER && formal->ts.type == BT_CHARACTER &&
+      (constant_length(&e->ts) < 0 || constant_length(&formal->ts) < 0))
+    return false;
+  bignum fsize = storage_size(zor_array_spec_size(formal->as), &formal->ts);
+  if (fsize == nullptr) return false;
+  bignum asize = storage_size(zor_array_size(e), &e->ts);
+  if (asize == nullptr) {
+    big_free(fsize);
+    return false;
+  }
+  return bi_compare(asize, fsize) < 0;
+}
+
+// One actual against its formal; reports only when `where` is given.
+// Changes nothing (mark_parameter does, once the whole list matched).
+static bool compare_parameter(zor_symbol *formal, zor_expr *actual, bool elemental,
+                              bool st_function, zor_locus *where) {
+  if (procedure_name_actual(actual) || dummy_procedure(formal))
+    return compare_dummy_procedure(formal, actual, where);
+
+  bool report = where != nullptr;
+  if (actual->ts.type != BT_UNKNOWN && formal->ts.type != BT_UNKNOWN &&
+      !zor_compare_types(&formal->ts, &actual->ts)) {
+    if (report) {
+      if (formal->ts.type == BT_DERIVED && actual->ts.type == BT_DERIVED &&
+          formal->ts.derived != nullptr && actual->ts.derived != nullptr &&
+          strcmp(formal->ts.derived->name, actual->ts.derived->name) == 0)
+        zor_error("Type mismatch in parameter '%s' at %L.  %s is not the same type between "
+                  "formal/actual", formal->name, &actual->where, formal->ts.derived->name);
+      else
+        zor_error("Type mismatch in parameter '%s' at %L.  Passing %s to %s", formal->name,
+                  &actual->where, zor_typename(&actual->ts), zor_typename(&formal->ts));
+    }
+    return false;
+  }
+
+  long alen = constant_length(&actual->ts), flen = constant_length(&formal->ts);
+  if (alen >= 0 && flen >= 0 && alen != flen) {
+    if (shape_kind(formal, AS_ASSUMED_SHAPE)) {
+      if (report)
+        zor_error("Character length of dummy argument at %L must agree with assumed shape "
+                  "array", &actual->where);
+      return false;
+    }
+    if (formal->attr.pointer) {
+      if (report) zor_error("Character pointer lengths do not agree at %L", &actual->where);
+      return false;
+    }
+    if (report && alen < flen && dummy_rank(formal) == 0)
+      zor_warning(135, "Actual character argument at %L is shorter in length than the formal "
+                  "argument", &actual->where);
+  }
+
+  if (!st_function && (formal->attr.intent == INTENT_OUT || formal->attr.intent == INTENT_INOUT) &&
+      actual->type != EXPR_VARIABLE) {
+    if (report)
+      zor_error("Argument for parameter '%s' at %L is INTENT(%s) and actual argument is not a "
+                "variable", formal->name, &actual->where, zor_intent_string(formal->attr.intent));
+    return false;
+  }
+  if (formal->cas != nullptr && actual->type != EXPR_VARIABLE) {
+    if (report)
+      zor_error("Argument for coarray parameter '%s' at %L must be a VARIABLE", formal->name,
+                &actual->where);
+    return false;
+  }
+
+  int frank = dummy_rank(formal), arank = actual->rank;
+  if (arank < 0 || (actual->type == EXPR_NULL && arank <= 0)) return true;
+  if (!report) return frank == arank || (elemental && frank == 0);
+
+  if (frank == 0) {
+    if (arank == 0 || elemental) return true;
+    zor_error("Cannot pass array to scalar parameter '%s' at %L", formal->name, &actual->where);
+    return false;
+  }
+  if (arank == 0) {
+    if (actual->ts.type == BT_CHARACTER && !descriptor_dummy(formal)) return true;
+    if (!descriptor_dummy(formal) && array_element(actual) && !actual->symbol->attr.pointer)
+      return true;
+    zor_error("Cannot pass scalar to array argument '%s' at %L", formal->name, &actual->where);
+    return false;
+  }
+  if (descriptor_dummy(formal) && frank != arank) {
+    zor_error("Rank mismatch for assumed-shape array in parameter '%s' at %L", formal->name,
+              &actual->where);
+    return false;
+  }
+  if (shape_kind(formal, AS_ASSUMED_SHAPE) && whole_assumed_size(actual)) {
+    zor_error("Passing assumed-size array to assumed-shape array at %L", &actual->where);
+    return false;
+  }
+  if (formal->attr.allocatable && !zor_allocatable_expr(actual)) {
+    zor_error("Passing non-ALLOCATABLE array to ALLOCATABLE dummy at %L", &actual->where);
+    return false;
+  }
+  if (smaller_than_dummy(formal, actual)) {
+    zor_error("Array argument at %L is smaller than the dummy size", &actual->where);
+    return false;
+  }
+  return true;
+}
+
+// What association records in an argument that matched its formal.
+static void mark_parameter(zor_symbol *formal, zor_actual_arglist *a) {
+  zor_expr *e = a->u.expr;
+  if (e == nullptr || formal == nullptr) return;
+  if (a->cb == CB_NONE && (formal->attr.value || formal->attr.by_value)) a->cb = CB_VALUE;
+  if (formal->attr.pointer && !procedure_name_actual(e) && zor_pointer_expr(e)) a->pointer = 1;
+  if (procedure_name_actual(e) || dummy_procedure(formal)) return;
+  a->intent = formal->attr.intent;
+  if (e->rank > 0 && descriptor_dummy(formal)) {
+    a->type = ARG_ARRAY_DESC;
+    if (e->symbol != nullptr && e->type == EXPR_VARIABLE) e->symbol->attr.desc = 1;
+  } else if (e->rank == 0 && dummy_rank(formal) > 0 && array_element(e) &&
+             e->type != EXPR_NULL) {
+    a->type = ARG_ARRAY_ELEMENT;
+  }
+  if (e->type == EXPR_NULL && e->rank < 0) e->rank = dummy_rank(formal);
+}
+
+// Associates the actual list with the formal list.  `where` none: nothing
+// is reported and only the answer is given.  On a match the list is
+// rebuilt in formal order, one entry per formal (an empty entry for each
+// omitted one), the head entry keeping its identity.
+static bool compare_actual_formal(zor_actual_arglist **ap, zor_formal_arglist *formal,
+                                  bool elemental, bool st_function, zor_locus *where) {
+  bool report = where != nullptr;
+  for (zor_actual_arglist *a = *ap; a != nullptr; a = a->next)
+    if (a->type != ARG_ALT_RETURN)
+      a->type = a->u.expr != nullptr && a->u.expr->rank > 0 && a->u.expr->type != EXPR_NULL
+                    ? ARG_ARRAY
+                    : ARG_EXPR;
+  if (*ap == nullptr && formal == nullptr) return true;
+
+  std::vector<zor_formal_arglist *> formals;
+  for (zor_formal_arglist *f = formal; f != nullptr; f = f->next) formals.push_back(f);
+  std::vector<zor_actual_arglist *> slot(formals.size(), nullptr);
+
+  size_t next = 0;
+  for (zor_actual_arglist *a = *ap; a != nullptr; a = a->next) {
+    zor_locus *at = a->u.expr != nullptr && a->type != ARG_ALT_RETURN ? &a->u.expr->where
+                                                                      : where;
+    size_t i = formals.size();
+    if (a->name != nullptr) {
+      for (size_t k = 0; k < formals.size(); k++)
+        if (formals[k]->sym != nullptr && strcmp(formals[k]->sym->name, a->name) == 0) i = k;
+      if (i == formals.size()) {
+        if (report) zor_error("Keyword argument '%s' at %L is not in the procedure", a->name, at);
+        return false;
+      }
+      if (slot[i] != nullptr) {
+        if (report)
+          zor_error("Keyword argument '%s' at %L is already associated with another actual "
+                    "argument", a->name, at);
+        return false;
+      }
+    } else {
+      i = next;
+      if (i >= formals.size() || slot[i] != nullptr) {
+        if (report) zor_error("More actual than formal arguments in procedure call at %L", where);
+        return false;
+      }
+    }
+    slot[i] = a;
+    next = i + 1;
+
+    zor_symbol *f = formals[i]->sym;
+    if (a->type == ARG_ALT_RETURN) {
+      if (f != nullptr) {
+        if (report) zor_error("Unexpected alternate return spec in subroutine call at %L", where);
+        return false;
+      }
+      continue;
+    }
+    if (f == nullptr) {
+      if (report) zor_error("Missing alternate return spec in subroutine call at %L", where);
+      return false;
+    }
+    zor_expr *e = a->u.expr;
+    if (e == nullptr) continue;
+    if (!compare_parameter(f, e, elemental, st_function, where)) return false;
+
+    bool by_value = formals[i]->cb == CB_VALUE || f->attr.by_value;
+    if (a->cb == CB_VALUE && formals[i]->cb == CB_REFERENCE) {
+      if (report)
+        zor_error("Parameter '%s' at %L is passed by value instead of by reference", f->name,
+                  &e->where);
+      return false;
+    }
+    if (a->cb == CB_REFERENCE && by_value) {
+      if (report)
+        zor_error("Parameter '%s' at %L is passed by reference instead of by value", f->name,
+                  &e->where);
+      return false;
+    }
+    if (f->attr.pointer && !procedure_name_actual(e) && e->type != EXPR_NULL &&
+        !zor_pointer_expr(e)) {
+      if (report) zor_error("Actual argument for '%s' must be a pointer at %L", f->name, &e->where);
+      return false;
+    }
+  }
+
+  for (size_t i = 0; i < formals.size(); i++) {
+    zor_symbol *f = formals[i]->sym;
+    if (slot[i] != nullptr || f == nullptr || f->attr.optional) continue;
+    if (report) zor_error("Missing actual argument for argument '%s' at %L", f->name, where);
+    return false;
+  }
+
+  // The list in formal order; the first entry keeps the head's identity,
+  // which global references and callers hold on to.
+  for (size_t i = 0; i < formals.size(); i++) {
+    if (slot[i] == nullptr) {
+      auto *m = static_cast<zor_actual_arglist *>(zor_getmem(sizeof(zor_actual_arglist)));
+      zor_symbol *f = formals[i]->sym;
+      m->missing_arg_type = f != nullptr ? f->ts.type : BT_UNKNOWN;
+      if (f != nullptr && shape_kind(f, AS_ASSUMED_SHAPE)) m->type = ARG_ARRAY_DESC;
+      if (where != nullptr) m->start = *where;
+      slot[i] = m;
+    } else {
+      mark_parameter(formals[i]->sym, slot[i]);
+    }
+  }
+  zor_actual_arglist *head = *ap;
+  if (head != nullptr && !slot.empty() && slot[0] != head) {
+    for (size_t i = 1; i < slot.size(); i++)
+      if (slot[i] == head) {
+        std::swap(*head, *slot[0]);
+        slot[i] = slot[0];
+        slot[0] = head;
+        break;
+      }
+  }
+  for (size_t i = 0; i < slot.size(); i++)
+    slot[i]->next = i + 1 < slot.size() ? slot[i + 1] : nullptr;
+  if (!slot.empty()) *ap = slot[0];
+  return true;
+}
+
+// Whether an INTENT(IN) dummy is being passed where it could be defined:
+// a pointer's target and what pointer components point to may change.
+static bool intent_in_object(zor_expr *e) {
+  zor_symbol *sym = e->symbol;
+  if (sym == nullptr || sym->attr.intent != INTENT_IN || sym->attr.pointer) return false;
+  for (zor_ref *r = e->ref; r != nullptr; r = r->next)
+    if (r->type == REF_COMPONENT && r->u.c.component != nullptr && r->u.c.component->pointer)
+      return false;
+  return true;
+}
+
+// The intent checks of a matched list (in formal order); every actual is
+// checked and every violation reported.
+static bool check_intents(zor_formal_arglist *f, zor_actual_arglist *a, bool st_function) {
+  bool ok = true;
+  for (; f != nullptr && a != nullptr; f = f->next, a = a->next) {
+    if (a->type == ARG_ALT_RETURN || a->u.expr == nullptr || f->sym == nullptr) continue;
+    zor_expr *e = a->u.expr;
+    zor_intent intent = st_function ? INTENT_UNKNOWN : f->sym->attr.intent;
+    bool defines = intent == INTENT_OUT || intent == INTENT_INOUT;
+    if (procedure_name_actual(e)) {
+      if (intent != INTENT_UNKNOWN && e->symbol != nullptr && !e->symbol->attr.pointer) {
+        zor_error("PROCEDURE argument at %L must not have an INTENT", &e->where);
+        ok = false;
+      }
+      continue;
+    }
+    if (e->type != EXPR_VARIABLE || e->symbol == nullptr) continue;
+    zor_symbol *sym = e->symbol;
+    if (sym->attr.flavor == FL_PARAMETER && defines) {
+      zor_error("PARAMETER '%s' is associated with an INTENT(%s) dummy argument at %L",
+                sym->name, zor_intent_string(intent), &e->where);
+      ok = false;
+      continue;
+    }
+    zor_set_usage(sym, nullptr, intent != INTENT_IN, intent != INTENT_OUT);
+    if (!defines) {
+      if (a->pointer && zor_pure(nullptr) && zor_impure_variable(sym)) {
+        zor_error("Procedure argument at %L is local to a PURE procedure and has the POINTER "
+                  "attribute", &e->where);
+        ok = false;
+      }
+      continue;
+    }
+    if (intent_in_object(e)) {
+      zor_error("Procedure argument at %L is INTENT(IN) while interface specifies INTENT(%s)",
+                &e->where, zor_intent_string(intent));
+      ok = false;
+    }
+    if (zor_pure(nullptr) && zor_impure_variable(sym)) {
+      zor_error("Procedure argument at %L is local to a PURE procedure and is passed to an "
+                "INTENT(%s) argument", &e->where, zor_intent_string(intent));
+      ok = false;
+    }
+    if (zor_vector_subscripts(e)) {
+      zor_error("Actual argument at %L is a vector subscript associated with an "
+                "INTENT(OUT)/INTENT(INOUT) argument", &e->where);
+      ok = false;
+    }
+  }
+  if ((f == nullptr) != (a == nullptr)) zor_internal_error("check_intents(): List mismatch");
+  return ok;
+}
+
+// A reference without an explicit interface: what can be said of its
+// arguments from the reference alone.
+static void implicit_use(zor_symbol *sym, zor_actual_arglist *actual, zor_locus *where) {
+  // A name of an intrinsic that was not declared EXTERNAL was meant for the
+  // intrinsic, whose own checks judge its keywords.
+  bool intrinsic_name = !sym->attr.external && !sym->attr.dummy &&
+                        (zor_intrinsic_name(sym->name, 0) || zor_intrinsic_name(sym->name, 1));
+  for (zor_actual_arglist *a = actual; a != nullptr; a = a->next) {
+    if (a->type == ARG_ALT_RETURN) continue;
+    zor_expr *e = a->u.expr;
+    if (a->name != nullptr && !intrinsic_name) {
+      zor_error("Procedure with a keyword argument at %L does not have an explicit interface",
+                e != nullptr ? &e->where : where);
+      return;
+    }
+    if (e == nullptr) continue;
+    if (e->type == EXPR_VARIABLE && e->symbol != nullptr)
+      zor_set_usage(e->symbol, nullptr, 1, 1);
+    if (array_element(e) && (shape_kind(e->symbol, AS_EXPLICIT) ||
+                             shape_kind(e->symbol, AS_ASSUMED_SIZE)))
+      a->type = ARG_ARRAY_ELEMENT;
+    else if (e->rank > 0)
+      a->type = ARG_ARRAY;
+  }
+}
+
+// A procedure named like a COMMON block of its scope or an enclosing one.
+static bool common_name_clash(zor_symbol *sym) {
+  for (zor_namespace *ns = zor_current_ns; ns != nullptr; ns = ns->parent)
+    if (zor_find_common(sym->name, ns) != nullptr) return true;
+  return false;
+}
+
+// The array actuals of an elemental reference conform with each other, and
+// when there is one, every INTENT(OUT) or INTENT(INOUT) dummy has one.
+static void check_elemental_actuals(zor_symbol *sym, zor_actual_arglist *actual) {
+  zor_expr *first = nullptr;
+  for (zor_actual_arglist *a = actual; a != nullptr; a = a->next) {
+    if (a->type == ARG_ALT_RETURN || a->u.expr == nullptr || a->u.expr->rank <= 0) continue;
+    if (first == nullptr)
+      first = a->u.expr;
+    else if (zor_check_conformance("ELEMENTAL procedure arguments", first, a->u.expr) ==
+             FAILURE)
+      return;
+  }
+  if (first == nullptr) return;
+  zor_formal_arglist *f = sym->formal;
+  for (zor_actual_arglist *a = actual; f != nullptr && a != nullptr; f = f->next, a = a->next) {
+    if (f->sym == nullptr || a->type == ARG_ALT_RETURN || a->u.expr == nullptr) continue;
+    zor_intent intent = f->sym->attr.intent;
+    if ((intent == INTENT_OUT || intent == INTENT_INOUT) && a->u.expr->rank == 0) {
+      zor_error("Scalar argument at %L to an ELEMENTAL procedure must be a conforming array",
+                &a->u.expr->where);
+      return;
+    }
+  }
+}
+
+// The procedure whose interface a reference to `sym` uses: a procedure
+// declared with the interface of another takes that one's.
+static zor_symbol *interface_of(zor_symbol *sym) {
+  if (sym->formal == nullptr && sym->ts.type == BT_PROCEDURE && sym->ts.interface != nullptr &&
+      sym->ts.interface != sym && has_explicit_interface(sym->ts.interface))
+    return sym->ts.interface;
+  return sym;
+}
+
+void zor_procedure_use(zor_symbol *sym, zor_actual_arglist **actual, zor_locus *where) {
+  if (sym == nullptr) return;
+  // The procedures of the intrinsic modules are checked where they are
+  // resolved.
+  if (sym->attr.iproc != IPROC_NONE) {
+    for (zor_actual_arglist *a = *actual; a != nullptr; a = a->next)
+      if (a->type != ARG_ALT_RETURN && a->u.expr != nullptr &&
+          a->u.expr->type == EXPR_VARIABLE && a->u.expr->symbol != nullptr)
+        zor_set_usage(a->u.expr->symbol, nullptr, 1, 1);
+    return;
+  }
+  zor_symbol *iface = interface_of(sym);
+  if (!has_explicit_interface(iface)) {
+    implicit_use(sym, *actual, where);
+    return;
+  }
+  bool st_function = sym->attr.proc == PROC_ST_FUNCTION;
+  if (!st_function && sym->attr.proc != PROC_INTERNAL && common_name_clash(sym)) {
+    zor_error("COMMON name '%s' conflicts with procedure name at %L", sym->name, where);
+    return;
+  }
+  bool elemental = iface->attr.elemental != 0;
+  if (!compare_actual_formal(actual, iface->formal, elemental, st_function, where)) return;
+  check_intents(iface->formal, *actual, st_function);
+  if (elemental) check_elemental_actuals(iface, *actual);
+}
+
+// ---------------------------------------------------------------------------
+// Choosing a specific
+// ---------------------------------------------------------------------------
+
 zor_symbol *zor_search_interface(zor_interface *intr, int sub_flag,
                                  zor_actual_arglist **actual) {
+  for (zor_actual_arglist *a = *actual; a != nullptr; a = a->next) {
+    zor_expr *e = a->type != ARG_ALT_RETURN ? a->u.expr : nullptr;
+    if (e != nullptr && e->type == EXPR_NULL && e->ts.type == BT_UNKNOWN) {
+      zor_error("Typeless NULL() at %L must have a MOLD argument", &e->where);
+      return nullptr;
+    }
+  }
+  // The list is newest first, so the most recently added specific that
+  // matches wins.  The caller checks the chosen specific's reference
+  // (zor_procedure_use), which runs the intent checks.
   for (; intr != nullptr; intr = intr->next) {
     zor_symbol *sym = intr->sym;
     if (sym == nullptr) continue;
     if (sub_flag ? sym->attr.function : sym->attr.subroutine) continue;
-    if (arguments_fit(sym, *actual)) return sym;
+    zor_symbol *iface = interface_of(sym);
+    if (compare_actual_formal(actual, iface->formal, iface->attr.elemental != 0,
+                              sym->attr.proc == PROC_ST_FUNCTION, nullptr))
+      return sym;
   }
   return nullptr;
 }
 
-// Until defined assignment exists, every assignment stays intrinsic.
-int zor_extend_assign(zor_code *, zor_namespace *) { return 1; }
+// ---------------------------------------------------------------------------
+// Defined assignment
+// ---------------------------------------------------------------------------
+
+static zor_actual_arglist *new_actual(zor_expr *e) {
+  auto *a = static_cast<zor_actual_arglist *>(zor_getmem(sizeof(zor_actual_arglist)));
+  a->u.expr = e;
+  a->start = e->where;
+  return a;
+}
+
+// Frees the list's entries, not the expressions in them.
+static void free_entries(zor_actual_arglist *a) {
+  while (a != nullptr) {
+    zor_actual_arglist *next = a->next;
+    zor_free(a);
+    a = next;
+  }
+}
+
+int zor_extend_assign(zor_code *c, zor_namespace *ns) {
+  zor_expr *lhs = c->expr, *rhs = c->expr2;
+  if (lhs == nullptr || rhs == nullptr) return 1;
+  if (lhs->ts.type != BT_DERIVED && rhs->ts.type != BT_DERIVED &&
+      (rhs->rank <= 0 || lhs->rank == rhs->rank) &&
+      (lhs->ts.type == rhs->ts.type || (zor_numeric_ts(&lhs->ts) && zor_numeric_ts(&rhs->ts))))
+    return 1;
+
+  zor_actual_arglist *list = new_actual(lhs);
+  list->next = new_actual(rhs);
+  zor_symbol *s = nullptr;
+  for (zor_namespace *n = ns; n != nullptr && s == nullptr; n = n->parent)
+    s = zor_search_interface(n->operator_[INTRINSIC_ASSIGN], 1, &list);
+  if (s == nullptr) {
+    free_entries(list);
+    return 1;
+  }
+
+  zor_symbol *proc = zor_current_ns->proc_name;
+  if (proc != nullptr && s == proc) {
+    zor_error("Recursive intrinsic assignment at %L in '%s'", &c->where, s->name);
+    free_entries(list);
+    return 1;
+  }
+  if ((zor_pure(nullptr) || zor_forall_flag) && !zor_pure(s)) {
+    zor_error("Subroutine '%s' called in lieu of assignment at %L must be PURE", s->name,
+              &c->where);
+    free_entries(list);
+    return 2;
+  }
+  if (zor_where_flag && !s->attr.elemental) {
+    zor_error("User-defined subroutine '%s' for assignment at %L must be ELEMENTAL within a "
+              "WHERE block", s->name, &c->where);
+    free_entries(list);
+    return 2;
+  }
+  if ((zor_where_flag || s->attr.elemental) && lhs->rank > 0 && rhs->rank > 0 &&
+      zor_check_conformance("Defined array assignment", lhs, rhs) == FAILURE) {
+    free_entries(list);
+    return 2;
+  }
+  check_intents(interface_of(s)->formal, list, false);
+
+  // A derived-type value is passed as a value, not as the variable.
+  if (rhs->ts.type == BT_DERIVED) {
+    zor_expr *paren = zor_get_expr();
+    paren->type = EXPR_OP;
+    paren->ts = rhs->ts;
+    paren->rank = rhs->rank;
+    paren->shape = rhs->shape;
+    paren->where = rhs->where;
+    paren->value.op.operator_ = INTRINSIC_PAREN;
+    paren->value.op.op1 = rhs;
+    list->next->u.expr = paren;
+  }
+
+  c->type = EXEC_CALL;
+  c->sym = s;
+  c->expr = nullptr;
+  c->expr2 = nullptr;
+  c->ext.sub = {};
+  c->ext.sub.actual = list;
+  c->ext.sub.name = s->name;
+  c->ext.sub.assignment = 1;
+  s->attr.used = 1;
+  return 0;
+}
 
 // ---------------------------------------------------------------------------
 // Defined operators

@@ -322,14 +322,19 @@ TEST_F(InterfaceTest, PointerAndAssumedShapeDummies) {
             "interface\n"
             "Warning (156): Inconsistent pointer usage between (1) and (2)");
 
-  // A reference through an explicit interface was checked against it.
+  // Through an explicit interface an array may go to an assumed-shape
+  // dummy; the list, in the interface's order, is still compared.
   zor_global_ref *keep = g->ref;
   g->ref = nullptr;
   zor_symbol *explicit_caller = caller("p");
   explicit_caller->attr.if_source = IFSRC_IFBODY;
-  call(g, explicit_caller, {variable(ip), variable(v), integer(3)});
+  call(g, explicit_caller, {variable(ip), variable(v)});
   EXPECT_EQ(check(), "");
-  g->ref->next = keep;
+  call(g, explicit_caller, {variable(ip), variable(v), integer(3)});
+  EXPECT_EQ(check(),
+            "Warning (154): Inconsistent number of arguments in reference to 'p' at (1) and "
+            "(2)");
+  g->ref->next->next = keep;
 }
 
 TEST_F(InterfaceTest, FunctionResults) {
