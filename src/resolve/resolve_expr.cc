@@ -646,6 +646,8 @@ zor_try zor_resolve_variable(zor_expr *e, int used) {
 // Bare names (actual arguments) and constants
 // ---------------------------------------------------------------------------
 
+static zor_try resolve_procedure_actual(zor_expr *e);
+
 static zor_try resolve_unknown_expr(zor_expr *e) {
   find_declaration(e);
   zor_symbol *sym = e->symbol;
@@ -660,14 +662,7 @@ static zor_try resolve_unknown_expr(zor_expr *e) {
       return zor_resolve_variable(e, 1);
     case FL_PROCEDURE:
       if (own_result(sym)) return zor_resolve_variable(e, 1);
-      if (sym->attr.proc == PROC_INTERNAL) {
-        zor_error("Internal procedure '%s' at %L cannot be used as an actual argument",
-                  sym->name, &e->where);
-        return FAILURE;
-      }
-      e->ts.type = BT_PROCEDURE;
-      e->rank = 0;
-      return SUCCESS;
+      return resolve_procedure_actual(e);
     case FL_PROGRAM: what = "PROGRAM"; break;
     case FL_NAMELIST: what = "NAMELIST"; break;
     case FL_BLOCK_DATA: what = "BLOCK DATA"; break;
@@ -982,7 +977,10 @@ static zor_try resolve_procedure_actual(zor_expr *e) {
               &e->where);
     return FAILURE;
   }
-  if (sym->attr.intrinsic && !zor_specific_intrinsic(sym->name)) {
+  // Only the entries with a library form may be passed (no intrinsic
+  // subroutine, no generic-only name such as MAX or INT).
+  zor_intrinsic_sym *isym = sym->attr.intrinsic ? zor_find_function(sym->name) : nullptr;
+  if (sym->attr.intrinsic && (isym == nullptr || isym->actual == nullptr)) {
     zor_error("Intrinsic procedure '%s' at %L cannot be used as an actual argument", sym->name,
               &e->where);
     return FAILURE;
