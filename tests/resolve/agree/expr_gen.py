@@ -17,6 +17,7 @@ import random
 HEADER = """program p{n}
   implicit none
   integer :: i, j, k, iv(6)
+  intrinsic sin, cos, abs, sqrt, exp, tan, max, min, int, real, random_number
   integer(8) :: i8
   real :: x, y, a(10), b(3, 4), c(4), d(4)
   real(8) :: r8
@@ -36,6 +37,10 @@ contains
     integer :: m
     m = n + 1
   end function f
+  subroutine pass(h)
+    real, external :: h
+    print *, h(0.5)
+  end subroutine pass
 end program p{n}
 """
 
@@ -168,8 +173,19 @@ def functions(r):
     return [f"  i = f({r.randint(0, 9)}) + f(j)"], "valid"
 
 
+def actuals(r):
+    good = r.choice(["sin", "cos", "abs", "sqrt", "exp", "tan"])
+    kind = r.random()
+    if kind < 0.25:
+        bad = r.choice(["max", "min", "int", "real"])
+        return [f"  call pass({bad})"], "generic-only intrinsic as actual"
+    if kind < 0.35:
+        return ["  call pass(random_number)"], "intrinsic subroutine as actual"
+    return [f"  call pass({good})"], "valid"
+
+
 MAKERS = [bounds, unary, binary_numeric, concat, logical_ops, comparisons, ranks, substrings,
-          array_refs, intrinsics, components, functions]
+          array_refs, intrinsics, components, functions, actuals]
 
 INIT = """  i = 1; j = 2; k = 3; x = 1.0; y = 2.0; a = 0.0; b = 0.0; c = 0.0; d = 0.0
   r8 = 0.0d0; z = (0.0, 0.0); l = .true.; lv = .false.; s = 'abcdefgh'; t = s
