@@ -1133,7 +1133,8 @@ zor_try resolve_charlen(zor_charlen *cl) {
   cl->resolved = 1;
   zor_expr *len = cl->length;
   if (len == nullptr) return SUCCESS;
-  if (zor_resolve_expr(len) == FAILURE || zor_specification_expr(len) == FAILURE)
+  if (zor_resolve_expr(len) == FAILURE || zor_specification_expr(len) == FAILURE ||
+      zor_simplify_spec_expr(len) == FAILURE)
     return FAILURE;
   if (len->type == EXPR_CONSTANT && zor_compare_expr_int(len, 0) == CMP_LT) {
     zor_expr *zero = zor_int_expr(0);
