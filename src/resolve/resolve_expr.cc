@@ -74,6 +74,17 @@ static bool enclosing_procedure(zor_symbol *sym) {
   return false;
 }
 
+// The scope whose implicit rules type a function's result: the function's
+// own, which for a contained or module procedure is not the scope its
+// symbol lives in.
+static zor_namespace *own_scope(zor_symbol *res) {
+  if (res->formal_ns != nullptr && res->formal_ns->proc_name == res) return res->formal_ns;
+  if (res->ns != nullptr)
+    for (zor_namespace *c = res->ns->contained; c != nullptr; c = c->sibling)
+      if (c->proc_name == res) return c;
+  return res->ns;
+}
+
 // A function name that stands for its result variable here.
 static bool own_result(zor_symbol *sym) {
   if (sym->attr.flavor != FL_PROCEDURE || sym->attr.subroutine) return false;
@@ -629,7 +640,7 @@ zor_try zor_resolve_variable(zor_expr *e, int used) {
     return FAILURE;
   if (sym->ts.type == BT_UNKNOWN && sym->attr.flavor == FL_PROCEDURE) {
     zor_symbol *res = sym->result != nullptr ? sym->result : sym;
-    if (res->ts.type == BT_UNKNOWN && zor_set_default_type(res, 1, res->ns) == FAILURE)
+    if (res->ts.type == BT_UNKNOWN && zor_set_default_type(res, 1, own_scope(res)) == FAILURE)
       return FAILURE;
     if (res != sym && sym->ts.type == BT_UNKNOWN) sym->ts = res->ts;
   }
@@ -1135,7 +1146,7 @@ static zor_try function_type(zor_expr *e, zor_symbol *sym) {
   if (res->ts.type != BT_UNKNOWN) {
     e->ts = res->ts;
   } else if (e->ts.type == BT_UNKNOWN) {
-    zor_typespec *ts = zor_get_default_type(res, res->ns);
+    zor_typespec *ts = zor_get_default_type(res, own_scope(res));
     if (ts->type == BT_UNKNOWN) {
       zor_error("Function '%s' at %L has no implicit type", sym->name, &e->where);
       return FAILURE;
