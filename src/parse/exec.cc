@@ -1219,7 +1219,7 @@ match zor_match_call() {
     new_st.type = EXEC_CALL;
     new_st.sym = sym;
     new_st.where = where;
-    if (pointer == nullptr) new_st.ext.sub.name = sym->name;
+    if (pointer == nullptr) new_st.ext.sub.name = zor_get_string(name);
     new_st.ext.sub.pointer = pointer;
     new_st.ext.sub.actual = arglist;
     new_st.ext.sub.assignment = 0;

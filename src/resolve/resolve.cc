@@ -319,8 +319,14 @@ static zor_symbol *outer_symbol(const zor_symbol *s) {
   return nullptr;
 }
 
-static call_kind classify_call(zor_symbol *sym) {
-  if (zor_generic_sym(sym->name, sym->ns != nullptr ? sym->ns : zor_current_ns, 1))
+// The name the CALL used, which a USE may have made differ from the name
+// of the symbol it reaches.
+static const char *call_name(zor_code *c, zor_symbol *sym) {
+  return c->ext.sub.name != nullptr ? c->ext.sub.name : sym->name;
+}
+
+static call_kind classify_call(zor_code *c, zor_symbol *sym) {
+  if (zor_generic_sym(call_name(c, sym), sym->ns != nullptr ? sym->ns : zor_current_ns, 1))
     return CALL_GENERIC;
   for (zor_symbol *s = sym; s != nullptr; s = outer_symbol(s)) {
     if (specific_form(s)) return CALL_SPECIFIC;
@@ -366,9 +372,10 @@ static zor_try bind_call(zor_code *c, zor_symbol *sym) {
 }
 
 static zor_try resolve_generic_call(zor_code *c, zor_symbol *sym) {
+  const char *name = call_name(c, sym);
   for (zor_namespace *s = sym->ns != nullptr ? sym->ns : zor_current_ns;
        s != nullptr; s = s->parent) {
-    if (zor_symtree *st = zor_find_symtree(s->generic_root, sym->name)) {
+    if (zor_symtree *st = zor_find_symtree(s->generic_root, name)) {
       zor_symbol *spec = zor_search_interface(st->n.generic, 1, &c->ext.sub.actual);
       if (spec != nullptr) {
         for (zor_interface *i = st->n.generic; i != nullptr; i = i->next)
@@ -377,26 +384,25 @@ static zor_try resolve_generic_call(zor_code *c, zor_symbol *sym) {
         return bind_call(c, spec);
       }
     }
-    zor_symtree *st = zor_find_symtree(s->sym_root, sym->name);
+    zor_symtree *st = zor_find_symtree(s->sym_root, name);
     if (st != nullptr && st->n.sym != nullptr && st->n.sym->attr.intrinsic) {
       int r = try_intrinsic(c, 0);
       if (r != 0) return r > 0 ? SUCCESS : FAILURE;
     }
   }
-  if (zor_generic_intrinsic(sym->name, 1)) {
+  if (zor_generic_intrinsic(name, 1)) {
     int r = try_intrinsic(c, 1);
     if (r != 0) return r > 0 ? SUCCESS : FAILURE;
   }
   zor_error("Generic subroutine '%s' at %L is not consistent with a specific "
-            "subroutine interface", sym->name, &c->where);
+            "subroutine interface", name, &c->where);
   return FAILURE;
 }
 
+// The symbol the CALL reached, then the symbols of its name in the
+// enclosing scopes, until one binds the call.
 static zor_try resolve_specific_call(zor_code *c, zor_symbol *sym) {
-  for (zor_namespace *s = sym->ns; s != nullptr; s = s->parent) {
-    zor_symtree *st = zor_find_symtree(s->sym_root, sym->name);
-    if (st == nullptr || st->n.sym == nullptr) break;
-    zor_symbol *here = st->n.sym;
+  for (zor_symbol *here = sym; here != nullptr; here = outer_symbol(here)) {
     if (here->attr.external || here->attr.if_source == IFSRC_IFBODY) {
       here->attr.proc = here->attr.dummy ? PROC_DUMMY : PROC_EXTERNAL;
       return bind_call(c, here);
@@ -411,11 +417,11 @@ static zor_try resolve_specific_call(zor_code *c, zor_symbol *sym) {
       if (r > 0) return SUCCESS;
       if (r < 0) return FAILURE;
       zor_error("Subroutine '%s' at %L is INTRINSIC but is not compatible with "
-                "an intrinsic", sym->name, &c->where);
+                "an intrinsic", call_name(c, sym), &c->where);
       return FAILURE;
     }
   }
-  zor_error("Unable to resolve the specific subroutine '%s' at %L", sym->name,
+  zor_error("Unable to resolve the specific subroutine '%s' at %L", call_name(c, sym),
             &c->where);
   return FAILURE;
 }
@@ -423,7 +429,7 @@ static zor_try resolve_specific_call(zor_code *c, zor_symbol *sym) {
 static zor_try resolve_unknown_call(zor_code *c, zor_symbol *sym) {
   if (sym->attr.dummy) {
     sym->attr.proc = PROC_DUMMY;
-  } else if (zor_intrinsic_name(sym->name, 1)) {
+  } else if (zor_intrinsic_name(call_name(c, sym), 1)) {
     int r = try_intrinsic(c, 0);
     if (r > 0) return SUCCESS;
     if (r < 0) return FAILURE;
@@ -463,7 +469,7 @@ static zor_try resolve_call(zor_code *c) {
   zor_symbol *sym = c->sym;
   if (sym == nullptr) return SUCCESS;
   zor_try t;
-  switch (classify_call(sym)) {
+  switch (classify_call(c, sym)) {
   case CALL_GENERIC: t = resolve_generic_call(c, sym); break;
   case CALL_SPECIFIC: t = resolve_specific_call(c, sym); break;
   default: t = resolve_unknown_call(c, sym); break;
