@@ -375,6 +375,148 @@ TEST_F(InterfaceTest, CopiedAndFreedLists) {
   EXPECT_EQ(g->ref->actual, copy) << "the freed list's reference is unlinked";
 }
 
+// ---------------------------------------------------------------------------
+// Choosing a specific and associating arguments
+// ---------------------------------------------------------------------------
+
+TEST_F(InterfaceTest, LatestMatchingSpecificWins) {
+  // Two subroutines that both take one REAL, added one after the other
+  // (the newer at the head), and a function that would take it too.
+  auto specific = [&](const char *name, bool function) {
+    zor_symbol *p = symbol(name);
+    p->attr.flavor = FL_PROCEDURE;
+    p->attr.if_source = IFSRC_DECL;
+    (function ? p->attr.function : p->attr.subroutine) = 1;
+    dummies(p, {symbol("x", BT_REAL)});
+    return p;
+  };
+  zor_symbol *older = specific("older", false), *newer = specific("newer", false);
+  zor_symbol *func = specific("func", true);
+  zor_interface *list = nullptr;
+  for (zor_symbol *s : {older, newer, func}) {
+    auto *i = static_cast<zor_interface *>(zor_getmem(sizeof(zor_interface)));
+    i->sym = s;
+    i->next = list;
+    list = i;
+  }
+  zor_actual_arglist *real_arg = actuals({variable(symbol("r", BT_REAL))});
+  EXPECT_EQ(zor_search_interface(list, 1, &real_arg), newer);
+  EXPECT_EQ(zor_search_interface(list, 0, &real_arg), func);
+  zor_actual_arglist *int_arg = actuals({variable(symbol("i", BT_INTEGER))});
+  EXPECT_EQ(zor_search_interface(list, 1, &int_arg), nullptr);
+  zor_free_interface(list);
+}
+
+TEST_F(InterfaceTest, AssociationPutsTheListInDummyOrder) {
+  zor_symbol *p = symbol("p");
+  p->attr.flavor = FL_PROCEDURE;
+  p->attr.subroutine = 1;
+  p->attr.if_source = IFSRC_DECL;
+  zor_symbol *a = symbol("a", BT_INTEGER), *b = symbol("b", BT_REAL), *c = symbol("c", BT_REAL);
+  c->attr.optional = 1;
+  make_array(c, AS_ASSUMED_SHAPE);
+  dummies(p, {a, b, c});
+
+  // p(b=r, a=i): the head keeps its identity and now holds a's argument.
+  zor_expr *r = variable(symbol("r", BT_REAL)), *i = variable(symbol("i", BT_INTEGER));
+  zor_actual_arglist *list = actuals({r, i});
+  list->name = zor_get_string("b");
+  list->next->name = zor_get_string("a");
+  zor_actual_arglist *head = list;
+  zor_locus where = at(20);
+  EXPECT_EQ(messages([&] { zor_procedure_use(p, &list, &where); }), "");
+  ASSERT_EQ(list, head);
+  EXPECT_EQ(list->u.expr, i);
+  ASSERT_NE(list->next, nullptr);
+  EXPECT_EQ(list->next->u.expr, r);
+  ASSERT_NE(list->next->next, nullptr);
+  zor_actual_arglist *missing = list->next->next;
+  EXPECT_EQ(missing->u.expr, nullptr);
+  EXPECT_EQ(missing->missing_arg_type, BT_REAL);
+  EXPECT_EQ(missing->type, ARG_ARRAY_DESC);
+  EXPECT_EQ(missing->next, nullptr);
+
+  // Associating the rebuilt list again changes nothing.
+  EXPECT_EQ(messages([&] { zor_procedure_use(p, &list, &where); }), "");
+  EXPECT_EQ(list->u.expr, i);
+  EXPECT_EQ(list->next->next, missing);
+}
+
+TEST_F(InterfaceTest, CyclicTypesAndInterfacesEnd) {
+  // A type whose component is of the type itself, without POINTER, as only
+  // a module file can describe it, compared with a copy of itself.
+  auto cyclic = [&]() {
+    zor_symbol *t = symbol("loop");
+    t->attr.flavor = FL_DERIVED;
+    t->attr.sequence = 1;
+    zor_component *c = nullptr;
+    EXPECT_EQ(zor_add_component(t, "self", &c), SUCCESS);
+    c->ts = zor_typespec{BT_DERIVED, 0, t, nullptr, nullptr};
+    return zor_typespec{BT_DERIVED, 0, t, nullptr, nullptr};
+  };
+  zor_typespec t1 = cyclic(), t2 = cyclic();
+  EXPECT_EQ(zor_compare_types(&t1, &t2), 1);
+
+  // A chain of distinct SEQUENCE types deeper than any source would nest
+  // is compared without exhausting the stack.
+  auto chain = [&](int n) {
+    zor_symbol *inner = nullptr;
+    for (int k = 0; k < n; k++) {
+      zor_symbol *t = symbol(zor_get_string(("c" + std::to_string(k)).c_str()));
+      t->attr.flavor = FL_DERIVED;
+      t->attr.sequence = 1;
+      zor_component *c = nullptr;
+      EXPECT_EQ(zor_add_component(t, "x", &c), SUCCESS);
+      c->ts = inner != nullptr ? zor_typespec{BT_DERIVED, 0, inner, nullptr, nullptr}
+                               : zor_typespec{BT_REAL, 4, nullptr, nullptr, nullptr};
+      inner = t;
+    }
+    return zor_typespec{BT_DERIVED, 0, inner, nullptr, nullptr};
+  };
+  zor_typespec deep1 = chain(5000), deep2 = chain(5000);
+  EXPECT_EQ(zor_compare_types(&deep1, &deep2), 0);
+
+  // A procedure whose dummy procedure has the procedure's own interface,
+  // passed to itself.
+  zor_symbol *p = symbol("p");
+  p->attr.flavor = FL_PROCEDURE;
+  p->attr.subroutine = 1;
+  p->attr.if_source = IFSRC_IFBODY;
+  zor_symbol *d = symbol("d");
+  d->attr.flavor = FL_PROCEDURE;
+  d->attr.subroutine = 1;
+  d->attr.if_source = IFSRC_IFBODY;
+  d->formal = nullptr;
+  dummies(p, {d});
+  d->formal = p->formal;  // d's interface is p's: a cycle
+  // The actual q has the same cyclic shape: the walk ends and they agree.
+  zor_symbol *q = symbol("q");
+  q->attr.flavor = FL_PROCEDURE;
+  q->attr.subroutine = 1;
+  q->attr.if_source = IFSRC_DECL;
+  zor_symbol *e = symbol("e");
+  e->attr.flavor = FL_PROCEDURE;
+  e->attr.subroutine = 1;
+  e->attr.if_source = IFSRC_IFBODY;
+  dummies(q, {e});
+  e->formal = q->formal;
+  zor_expr *arg = variable(q);
+  arg->ts.type = BT_PROCEDURE;
+  zor_actual_arglist *list = actuals({arg});
+  zor_locus where = at(20);
+  EXPECT_EQ(messages([&] { zor_procedure_use(p, &list, &where); }), "");
+
+  // With a data dummy in place of e's cycle, the interfaces differ.
+  zor_formal_arglist *cycle = e->formal;
+  e->formal = nullptr;
+  dummies(e, {symbol("z", BT_REAL)});
+  EXPECT_EQ(messages([&] { zor_procedure_use(p, &list, &where); }),
+            "Error: Interface of actual procedure does not match interface of dummy procedure "
+            "at (1)");
+  (void)cycle;
+  d->formal = nullptr;  // p and q own their lists
+}
+
 TEST_F(InterfaceTest, SecondDefinitions) {
   zor_gsymbol *g = zor_get_gsymbol("f");
   g->type = GSYM_FUNCTION;
