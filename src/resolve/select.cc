@@ -4,12 +4,13 @@
 // ranges in source order.  Resolution then checks the construct as a whole:
 // the selector's type and rank, every case value against the selector, and
 // the absence of overlapping ranges, which is found by sorting all ranges
-// of the construct with a comparison that reports the first conflict it
-// meets.  The sorted order is kept in the `cprev`/`cnext` links of the
+// of the construct in a total order and comparing neighbours; the first
+// conflict is reported, once.  The sorted order is kept in the `cprev`/`cnext` links of the
 // ranges, and an INTEGER construct is brought to one common kind.
 //
 // A computed GO TO is also an EXEC_SELECT, one without selector; only its
 // index is checked here.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -17,10 +18,6 @@
 #include "intrinsics/intrinsics.h"
 #include "parse/parse.h"
 #include "resolve/resolve.h"
-
-// Set once the range sort has reported a conflict; later conflicts of the
-// same sort stay silent.
-static bool overlap;
 
 void zor_free_case_list(zor_case *p) {
   while (p != nullptr) {
@@ -38,7 +35,7 @@ void zor_free_case_list(zor_case *p) {
 static int compare_expr(zor_expr *a, zor_expr *b) {
   switch (a->ts.type) {
   case BT_INTEGER:
-    return bi_compare(a->value.integer, b->value.integer);
+    return bi_compare(big_copy(a->value.integer), big_copy(b->value.integer));
   case BT_CHARACTER:
     return zor_compare_string(a, b, nullptr);
   case BT_LOGICAL:
@@ -238,79 +235,75 @@ static zor_try check_case_expr(zor_expr *e, zor_expr *sel) {
   return SUCCESS;
 }
 
-// Reports a conflict between the ranges `a` and `b` unless one was already
-// reported; a conflicting pair sorts as if `a` came after `b`.
-static int conflict(const char *message, zor_case *a, zor_case *b) {
-  if (!overlap) {
-    zor_error(message, &a->where, &b->where);
-    overlap = true;
-  }
-  return 1;
+// The order of two case values of one type: INTEGER by signed value,
+// CHARACTER blank-padded, LOGICAL with .false. before .true.
+static int order_values(zor_expr *a, zor_expr *b) {
+  if (a->ts.type == BT_LOGICAL)
+    return (a->value.logical != 0) - (b->value.logical != 0);
+  const int c = compare_expr(a, b);
+  return (c > 0) - (c < 0);
 }
 
-// Orders range `a` against range `b`: negative when `a` lies below `b`,
-// positive when above; ranges that meet are a conflict.
-static int compare_case(zor_case *a, zor_case *b) {
+// One range of the construct with its place in the source.
+struct case_item {
+  zor_case *c;
+  size_t source;  // index in source order
+};
+
+// A total order of the ranges: DEFAULT first, then by low bound (an absent
+// low first), then by high bound (an absent high last), then by source
+// position.  In this order a range that meets any later range also meets
+// the one right after it, so checking neighbours finds every conflict.
+static bool case_before(const case_item &x, const case_item &y) {
+  zor_case *a = x.c, *b = y.c;
   const bool a_default = a->low == nullptr && a->high == nullptr;
   const bool b_default = b->low == nullptr && b->high == nullptr;
-
-  if (a_default) {
-    if (b_default)
-      return conflict("Duplicate CASE DEFAULT at %L and %L", a, b);
-    return -1;
-  }
-  if (b_default) return 1;
-
-  if ((a->high == nullptr && b->high == nullptr) ||
-      (a->low == nullptr && b->low == nullptr))
-    return conflict("Unbounded CASEs conflict at %L and %L", a, b);
-
-  const char *overlaps = "CASEs at %L and %L overlap";
-  if (a->high == nullptr && b->low == nullptr)
-    return compare_expr(a->low, b->high) > 0 ? 1 : conflict(overlaps, a, b);
-  if (a->low == nullptr)
-    return compare_expr(a->high, b->low) < 0 ? -1 : conflict(overlaps, a, b);
-  if (a->high == nullptr)
-    return compare_expr(a->low, b->high) > 0 ? 1 : conflict(overlaps, a, b);
-  if (b->low == nullptr)
-    return compare_expr(a->low, b->high) > 0 ? 1 : conflict(overlaps, a, b);
-  if (b->high == nullptr)
-    return compare_expr(a->high, b->low) < 0 ? -1 : conflict(overlaps, a, b);
-
-  const int s1 = compare_expr(a->high, b->low);
-  const int s2 = compare_expr(a->low, b->high);
-  if (s1 != 0 && s1 == s2) return s1;
-  return conflict(overlaps, a, b);
-}
-
-// Sorts `v[0 .. n)` by compare_case, using `tmp` (n slots) as scratch.  A
-// top-down merge sort that takes from the left run on ties: the order is
-// stable, the sequence of comparisons is fixed, and a comparison that is
-// not a consistent order (as after a conflict) cannot take it outside the
-// array.
-static void sort_cases(zor_case **v, zor_case **tmp, size_t n) {
-  if (n <= 1) return;
-  size_t n1 = n / 2, n2 = n - n1;
-  zor_case **b1 = v, **b2 = v + n1;
-  sort_cases(b1, tmp, n1);
-  sort_cases(b2, tmp, n2);
-
-  size_t k = 0;
-  while (n1 > 0 && n2 > 0) {
-    if (compare_case(*b1, *b2) <= 0) {
-      tmp[k++] = *b1++;
-      --n1;
-    } else {
-      tmp[k++] = *b2++;
-      --n2;
+  if (a_default != b_default) return a_default;
+  if (!a_default) {
+    if ((a->low == nullptr) != (b->low == nullptr)) return a->low == nullptr;
+    if (a->low != nullptr) {
+      const int c = order_values(a->low, b->low);
+      if (c != 0) return c < 0;
+    }
+    if ((a->high == nullptr) != (b->high == nullptr)) return b->high == nullptr;
+    if (a->high != nullptr) {
+      const int c = order_values(a->high, b->high);
+      if (c != 0) return c < 0;
     }
   }
-  while (n1 > 0) {
-    tmp[k++] = *b1++;
-    --n1;
+  return x.source < y.source;
+}
+
+// The message for two neighbours `a` before `b` in the sorted order that
+// conflict, or none when they do not.
+static const char *conflict_between(zor_case *a, zor_case *b) {
+  const bool a_default = a->low == nullptr && a->high == nullptr;
+  const bool b_default = b->low == nullptr && b->high == nullptr;
+  if (a_default || b_default)
+    return a_default && b_default ? "Duplicate CASE DEFAULT at %L and %L" : nullptr;
+  if ((a->high == nullptr && b->high == nullptr) ||
+      (a->low == nullptr && b->low == nullptr))
+    return "Unbounded CASEs conflict at %L and %L";
+  // `b` begins at or above `a`'s low bound: they meet unless `b` begins
+  // above `a`'s high bound.
+  if (a->high == nullptr || b->low == nullptr || order_values(b->low, a->high) <= 0)
+    return "CASEs at %L and %L overlap";
+  return nullptr;
+}
+
+// Sorts the ranges and reports the first conflict between neighbours,
+// naming the two ranges in source order.  FAILURE after reporting.
+static zor_try sort_cases(std::vector<case_item> &items) {
+  std::sort(items.begin(), items.end(), case_before);
+  for (size_t i = 0; i + 1 < items.size(); i++) {
+    const case_item &p = items[i], &q = items[i + 1];
+    const char *message = conflict_between(p.c, q.c);
+    if (message == nullptr) continue;
+    const bool in_order = p.source < q.source;
+    zor_error(message, &(in_order ? p : q).c->where, &(in_order ? q : p).c->where);
+    return FAILURE;
   }
-  // What is left of the right run is already in place.
-  for (size_t i = 0; i < k; i++) v[i] = tmp[i];
+  return SUCCESS;
 }
 
 // Brings an INTEGER selector and every bound to the largest kind among
@@ -358,23 +351,6 @@ static bool null_selector(zor_expr *e) {
 // a selector or an index.  A function reference keeps an unknown type and
 // rank until expressions are fully resolved.
 static bool settled(zor_expr *e) { return e->ts.type != BT_UNKNOWN && e->rank >= 0; }
-
-// A LOGICAL construct has at most one CASE for each value.  The range sort
-// cannot tell, as LOGICAL values have no order: a repeated value is found
-// here, whatever the order of the other ranges and of CASE DEFAULT.
-static zor_try logical_repeats(const std::vector<zor_case *> &ranges) {
-  zor_case *seen[2] = {nullptr, nullptr};
-  for (zor_case *c : ranges) {
-    if (c->low == nullptr || c->low->type != EXPR_CONSTANT) continue;
-    zor_case *&first = seen[c->low->value.logical != 0];
-    if (first != nullptr) {
-      (void)conflict("CASEs at %L and %L overlap", first, c);
-      return FAILURE;
-    }
-    first = c;
-  }
-  return SUCCESS;
-}
 
 zor_try zor_resolve_select(zor_code *code) {
   if (code->expr == nullptr) {
@@ -427,11 +403,10 @@ zor_try zor_resolve_select(zor_code *code) {
   }
   if (ranges.empty()) return SUCCESS;
 
-  overlap = false;
-  if (sel->ts.type == BT_LOGICAL && logical_repeats(ranges) == FAILURE) return FAILURE;
-  std::vector<zor_case *> scratch(ranges.size());
-  sort_cases(ranges.data(), scratch.data(), ranges.size());
-  if (overlap) return FAILURE;
+  std::vector<case_item> items(ranges.size());
+  for (size_t i = 0; i < ranges.size(); i++) items[i] = {ranges[i], i};
+  if (sort_cases(items) == FAILURE) return FAILURE;
+  for (size_t i = 0; i < items.size(); i++) ranges[i] = items[i].c;
 
   if (sel->ts.type == BT_INTEGER) integer_select(sel, ranges);
 
