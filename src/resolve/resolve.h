@@ -3,6 +3,8 @@
 // expansion of FORALL and WHERE, and the scalarizer.
 #pragma once
 
+#include <vector>
+
 #include "driver/driver.h"
 
 
@@ -126,6 +128,10 @@ zor_try zor_resolve_select(zor_code *code);
 // ENTRY processing (entry.cc)
 // ---------------------------------------------------------------------------
 
+// The entries of a unit: the symbols of its tree with the `entry`
+// attribute that have an ENTRY statement in its code, in a fixed order (the
+// tree walked node, left, right, each entry found put at the front).
+std::vector<zor_symbol *> zor_find_entries(zor_namespace *ns);
 // The results of a function's ENTRY points against the function's result;
 // FAILURE after reporting.
 zor_try zor_resolve_entry(zor_namespace *ns);
