@@ -776,10 +776,13 @@ static zor_charlen *concat_length(zor_expr *a, zor_expr *b) {
   bignum la = a->ts.cl != nullptr ? constant_int(a->ts.cl->length) : nullptr;
   bignum lb = b->ts.cl != nullptr ? constant_int(b->ts.cl->length) : nullptr;
   if (la == nullptr || lb == nullptr) return zor_unknown_charlen;
+  bignum sum = bi_add(big_copy(la), big_copy(lb));
+  bool fits = bi_bits(big_copy(sum)) < 31;
+  int n = fits ? bi_to_int(big_copy(sum)) : 0;
+  big_free(sum);
+  if (!fits) return zor_unknown_charlen;
   zor_charlen *cl = zor_get_charlen();
-  cl->length = zor_int_expr(0);
-  big_free(cl->length->value.integer);
-  cl->length->value.integer = bi_add(big_copy(la), big_copy(lb));
+  cl->length = zor_int_expr(n);
   return cl;
 }
 
