@@ -518,10 +518,15 @@ static void implied_shape(zor_symbol *sym) {
     return;
   bignum size = zor_array_size(v);
   if (size == nullptr) return;
-  zor_expr *upper = zor_copy_expr(lower);
-  big_free(upper->value.integer);
-  upper->value.integer =
-      bi_subtract(bi_add(big_copy(lower->value.integer), size), big_copy(bi_1));
+  bignum last = bi_subtract(bi_add(big_copy(lower->value.integer), size), big_copy(bi_1));
+  if (bi_compare(big_copy(last), big_copy(bi_maxint)) > 0 ||
+      bi_compare(big_copy(last), big_copy(bi_minint)) < 0) {
+    big_free(last);
+    return;
+  }
+  zor_expr *upper = zor_int_expr(bi_to_int(last));
+  upper->ts = lower->ts;
+  upper->where = lower->where;
   as->upper[0] = upper;
   as->type = AS_EXPLICIT;
 }
