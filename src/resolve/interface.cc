@@ -774,16 +774,24 @@ static zor_symbol *function_result(zor_symbol *sym) {
   return sym->result != nullptr ? sym->result : sym;
 }
 
+// A dummy procedure that is a function: so marked, or typed (a typed
+// EXTERNAL dummy can only be a function).
+static bool function_dummy(const zor_symbol *s) {
+  return s->attr.function || (s->ts.type != BT_UNKNOWN && s->ts.type != BT_PROCEDURE);
+}
+
 // Whether two dummies cannot be told apart by position: data dummies by
 // type, kind and rank; two function dummies by the type and rank of their
-// results; a data dummy never matches a procedure, and procedures that
-// are not both functions never match.
+// results; a data dummy never matches a procedure, and two procedures that
+// are not both functions always match.
 static bool dummies_match(zor_symbol *s1, zor_symbol *s2) {
   if (s1 == nullptr || s2 == nullptr) return s1 == s2;
   bool p1 = dummy_procedure(s1), p2 = dummy_procedure(s2);
   if (p1 != p2) return false;
   if (!p1) return same_tkr(s1, s2);
-  if (!s1->attr.function || !s2->attr.function) return false;
+  // Only two functions can be told apart, by their results; any other two
+  // procedures could be the same actual.
+  if (!function_dummy(s1) || !function_dummy(s2)) return true;
   return same_tkr(function_result(s1), function_result(s2));
 }
 
