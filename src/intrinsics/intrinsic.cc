@@ -389,10 +389,10 @@ static void run_rows(const table_row *rows, size_t n) {
         }
         break;
       case OP_HIDDEN2: {
-        // The hidden specifics resolve like their generic, the first entry
-        // of their intrinsic.
+        // The hidden specifics resolve like the specifics they follow (the
+        // nearest entry of their intrinsic before them).
         table_row hidden = r;
-        for (size_t j = 0; j < i; j++)
+        for (size_t j = i; j-- > 0;)
           if (rows[j].op == OP_FN && rows[j].id == r.id) {
             hidden.resolve = rows[j].resolve;
             break;
@@ -782,19 +782,26 @@ static void mark_array_args(zor_intrinsic_sym *sym, zor_actual_arglist *actual) 
   }
 }
 
-// Checks one candidate entry.  With `compare`, an entry without a check
-// requires the formal types; otherwise it accepts whatever its argument
-// check would be given.
+// Checks one candidate entry: by its argument check, or, for an entry
+// without one, by comparing each argument's type and kind with its formal.
 static zor_try check_specific(zor_intrinsic_sym *sym, zor_actual_arglist **ap, zor_expr *e,
-                              zor_locus *where, bool compare) {
+                              zor_locus *where) {
   init_arglist(sym);
   zor_try t;
   if (minmax_family(sym)) {
     if (has_check(sym->check))
       t = sym->check.list(*ap);
     else
-      t = compare ? minmax_ts_check(sym, *ap) : SUCCESS;
-    if (t == SUCCESS && e != nullptr && !has_check(sym->check)) e->ts = sym->ts;
+      t = minmax_ts_check(sym, *ap);
+    // A specific of fixed result type gives it (AMAX0 is REAL); the generic
+    // takes the common type its check converted the arguments to.
+    if (t == SUCCESS && e != nullptr) {
+      if (sym->ts.type != BT_UNKNOWN)
+        e->ts = sym->ts;
+      else if (*ap != nullptr && (*ap)->u.expr != nullptr &&
+               (*ap)->u.expr->ts.type != BT_CHARACTER)
+        e->ts = (*ap)->u.expr->ts;
+    }
     return t;
   }
   if (sort_actual(sym->name, ap, sym->formal, where) == FAILURE) return FAILURE;
@@ -818,7 +825,7 @@ static zor_try check_specific(zor_intrinsic_sym *sym, zor_actual_arglist **ap, z
     t = id == ZOR_ISYM_MINLOC || id == ZOR_ISYM_MAXLOC ? sym->check.list(*ap)
                                                        : call_check(sym, *ap);
   } else {
-    t = compare ? do_ts_check(sym, *ap) : SUCCESS;
+    t = do_ts_check(sym, *ap);
     if (t == SUCCESS && e != nullptr) e->ts = sym->ts;
   }
   if (t == FAILURE)
@@ -828,11 +835,6 @@ static zor_try check_specific(zor_intrinsic_sym *sym, zor_actual_arglist **ap, z
   return t;
 }
 
-// A named specific has fixed formal types; a generic or standalone entry
-// leaves its arguments to its check.
-static bool compares_types(const zor_intrinsic_sym *sym) {
-  return sym->specific && !sym->generic;
-}
 
 // ---------------------------------------------------------------------------
 // Folding and resolution of a reference
@@ -1073,6 +1075,7 @@ match zor_intrinsic_func_interface(zor_expr *e, int error_flag) {
   zor_suppress_error = saved || !error_flag;
   zor_current_intrinsic_where = &e->where;
 
+  if (minmax_family(isym)) init_arglist(isym);
   if (minmax_family(isym) && has_check(isym->check) && isym->check.list(*ap) == FAILURE) {
     zor_suppress_error = saved;
     return MATCH_NO;
@@ -1083,7 +1086,7 @@ match zor_intrinsic_func_interface(zor_expr *e, int error_flag) {
     zor_suppress_error = 1;
     for (zor_intrinsic_sym *s = isym->specific_head; s != nullptr; s = s->next) {
       if (s == isym) continue;
-      if (check_specific(s, ap, e, &e->where, true) == SUCCESS) {
+      if (check_specific(s, ap, e, &e->where) == SUCCESS) {
         chosen = s;
         break;
       }
@@ -1091,7 +1094,7 @@ match zor_intrinsic_func_interface(zor_expr *e, int error_flag) {
     zor_suppress_error = saved || !error_flag;
   }
   if (chosen == nullptr) {
-    if (check_specific(isym, ap, e, &e->where, compares_types(isym)) == FAILURE) {
+    if (check_specific(isym, ap, e, &e->where) == FAILURE) {
       zor_suppress_error = saved;
       return MATCH_NO;
     }
@@ -1122,7 +1125,7 @@ match zor_intrinsic_sub_interface(zor_code *c, int error_flag) {
   int saved = zor_suppress_error;
   zor_suppress_error = saved || !error_flag;
   zor_current_intrinsic_where = &c->where;
-  zor_try t = check_specific(isym, ap, nullptr, &c->where, !has_check(isym->check));
+  zor_try t = check_specific(isym, ap, nullptr, &c->where);
   zor_suppress_error = saved;
   if (t == FAILURE) return MATCH_NO;
 

@@ -1372,13 +1372,28 @@ static bool name_in(const char *name, std::initializer_list<const char *> names)
   return false;
 }
 
+// Whether a function reference can only mean the intrinsic of its name:
+// nothing declared makes the name a procedure of the program's own (an
+// EXTERNAL, a dummy, a statement function, a module or internal
+// procedure, an interface, an entity brought in by USE).
+static bool names_intrinsic(zor_expr *e) {
+  if (e->value.function.isym != nullptr) return true;
+  if (zor_find_function(function_name(e)) == nullptr) return false;
+  const zor_symbol *sym = e->symbol;
+  if (sym == nullptr || sym->attr.intrinsic) return true;
+  const symbol_attribute &a = sym->attr;
+  if (a.external || a.dummy || a.use_assoc || a.entry || a.proc == PROC_ST_FUNCTION ||
+      a.proc == PROC_MODULE || a.proc == PROC_INTERNAL || a.proc == PROC_EXTERNAL ||
+      a.proc == PROC_DUMMY || a.if_source == IFSRC_DECL || a.if_source == IFSRC_IFBODY)
+    return false;
+  return a.flavor == FL_UNKNOWN || a.flavor == FL_PROCEDURE;
+}
+
 // The inquiry rule: an inquiry function whose argument need not be
 // constant.  With `attach`, the reference is prepared as the rule says.
 static bool check_inquiry(zor_expr *e, bool attach) {
   if (e->type != EXPR_FUNCTION || e->value.function.pointer != nullptr) return false;
-  if (e->symbol != nullptr && e->value.function.isym == nullptr &&
-      !e->symbol->attr.intrinsic)
-    return false;
+  if (!names_intrinsic(e)) return false;
   const char *name = function_name(e);
   bool one = name_in(name, {"bit_size", "digits", "epsilon", "huge", "kind", "len",
                             "maxexponent", "minexponent", "precision", "radix", "range",
@@ -1397,7 +1412,6 @@ static bool check_inquiry(zor_expr *e, bool attach) {
   if (isym == nullptr) return false;
   if (!attach) return true;
 
-  e->value.function.isym = isym;
   if (arg->type == EXPR_UNKNOWN) arg->type = EXPR_VARIABLE;
   zor_symbol *sym = arg->symbol;
   if (sym != nullptr) {
@@ -1429,7 +1443,9 @@ static zor_try check_init_function(zor_expr *e) {
       if (dim != nullptr && dim->type != ARG_ALT_RETURN && check_init_expr(dim->u.expr) == FAILURE)
         return FAILURE;
     }
-    return SUCCESS;
+    // The reference is checked and folded like any other; only its
+    // argument need not be constant.
+    return zor_intrinsic_func_interface(e, 1) == MATCH_YES ? SUCCESS : FAILURE;
   }
   if (name_in(name, {"all", "allocated", "any", "associated", "count", "cshift", "dot_product",
                      "eoshift", "matmul", "maxloc", "maxval", "minloc", "minval", "pack",
@@ -1440,10 +1456,14 @@ static zor_try check_init_function(zor_expr *e) {
   }
   for (zor_actual_arglist *a = e->value.function.actual; a != nullptr; a = a->next)
     if (a->type != ARG_ALT_RETURN && check_init_expr(a->u.expr) == FAILURE) return FAILURE;
-  match m = zor_intrinsic_func_interface(e, 0);
+  // A reference that names an intrinsic is matched with its errors shown;
+  // it then fails with the matcher's own message.
+  bool intrinsic = names_intrinsic(e);
+  match m = zor_intrinsic_func_interface(e, intrinsic ? 1 : 0);
   if (m == MATCH_NO) {
-    zor_error("Function '%s' in initialization expression at %L must be an intrinsic function",
-              name, &e->where);
+    if (!intrinsic)
+      zor_error("Function '%s' in initialization expression at %L must be an intrinsic function",
+                name, &e->where);
     return FAILURE;
   }
   return m == MATCH_ERROR ? FAILURE : SUCCESS;
@@ -1508,13 +1528,34 @@ static zor_try check_init_expr(zor_expr *e) {
   }
 }
 
+// Whether a function reference is left in the expression: one that could
+// not be folded (a run-time routine such as RAND, or a value the folders
+// do not compute, such as LOG of a complex) never makes a constant.  An
+// implied DO left unexpanded is judged when it is expanded.
+static bool holds_call(zor_expr *e) {
+  if (e == nullptr) return false;
+  switch (static_cast<int>(e->type)) {
+    case EXPR_FUNCTION:
+      return true;
+    case EXPR_OP:
+      return holds_call(e->value.op.op1) || holds_call(e->value.op.op2);
+    case EXPR_ARRAY:
+    case EXPR_STRUCTURE:
+      for (zor_constructor *c = e->value.constructor.c; c != nullptr; c = c->next)
+        if (c->iterator == nullptr && holds_call(c->expr)) return true;
+      return false;
+    default:
+      return false;
+  }
+}
+
 zor_try zor_check_init_expr(zor_expr *e) {
   if (e == nullptr) return SUCCESS;
   mode_guard mode(SIMP_INIT);
   if (zor_resolve_expr(e) == FAILURE) return FAILURE;
   if (zor_simplify_expr(e) == FAILURE) return FAILURE;
   if (check_init_expr(e) == FAILURE) return FAILURE;
-  if (!zor_is_constant_expr(e)) {
+  if (!zor_is_constant_expr(e) || holds_call(e)) {
     zor_error("Expression at %C is not an initialization expression");
     return FAILURE;
   }

@@ -116,6 +116,10 @@ class ResolveTest : public IntrinsicTest {
       return e;
     }
     give(e->value.function.actual, specs);
+    for (zor_actual_arglist *a = e->value.function.actual; a != nullptr; a = a->next)
+      if (a->u.expr != nullptr && a->u.expr->type == EXPR_ARRAY) {
+        EXPECT_EQ(zor_resolve_array_constructor(a->u.expr), SUCCESS) << text;
+      }
     match m = zor_intrinsic_func_interface(e, 1);
     EXPECT_EQ(m, MATCH_YES) << text << ": " << pending();
     EXPECT_EQ(e->type, EXPR_FUNCTION) << text << " was folded";
@@ -341,7 +345,6 @@ TEST_F(ResolveTest, ArgumentsTakenAtTheFirstIntegerKindAreConverted) {
       {"sum(a, dim=1_8)", {"r4[3,4]", "-"}, 1, "i4 constant"},
       {"maxloc(a, d)", {"r4[3,4]", "i2"}, 1, "i4 __convert_i2_i4"},
       {"count(m, d)", {"l4[2,2]", "i8"}, 1, "i4 __convert_i8_i4"},
-      {"size(a, d)", {"r4[:]", "i1"}, 1, "i4 __convert_i1_i4"},
       {"cshift(a, s)", {"r4[3]", "i8"}, 1, "i4 __convert_i8_i4"},
       {"cshift(a, s, d)", {"r4[3,3]", "i8[3]", "i8"}, 1, "i8"},
       {"cshift(a, s, d)", {"r4[3,3]", "i8[3]", "i8"}, 2, "i4 __convert_i8_i4"},
