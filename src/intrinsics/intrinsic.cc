@@ -188,7 +188,7 @@ const table_row subroutine_rows[] = {
 // Building the table
 // ---------------------------------------------------------------------------
 
-enum sizing_mode : int { SZ_NOTHING = 0, SZ_FUNCS, SZ_SUBS, SZ_CONVS };
+enum sizing_mode : int { SZ_NOTHING = 0, SZ_FUNCS, SZ_SUBS, SZ_CONVS, SZ_MODPROC };
 
 static sizing_mode sizing;
 static int nfunc, nsub, nconv, nargs;
@@ -489,6 +489,98 @@ static void build_conversions() {
   sizing = saved;
 }
 
+// ---------------------------------------------------------------------------
+// Procedures of the intrinsic modules
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// One procedure of the intrinsic modules: its formals in the notation of
+// functions.def, whether it is a subroutine, and its argument check.
+struct modproc_row {
+  internal_proc id;
+  const char *formals;
+  bool subroutine;
+  zor_check_f check;
+};
+
+// IEEE_CLASS_TYPE and the other module types as formals accept any type;
+// their checks say which.
+constexpr modproc_row modproc_rows[] = {
+    {IPROC_C_LOC, "x:u:0", false, chk(zor_check_c_loc)},
+    {IPROC_C_FUNLOC, "x:u:0", false, chk(zor_check_c_funloc)},
+    {IPROC_C_ASSOCIATED, "c_ptr1:u:0 c_ptr2:u:0:o", false, chk(zor_check_c_associated)},
+    {IPROC_C_F_POINTER, "cptr:u:0 fptr:u:0:w shape:i:di:o", true, chk(zor_check_c_f_pointer)},
+    {IPROC_C_F_PROCPOINTER, "cptr:u:0 fptr:u:0:w", true, chk(zor_check_c_f_procpointer)},
+    {IPROC_IEEE_SUPPORT_FLAG, "flag:u:0 x:u:0:o", false, chk(zor_check_ieee_support_flag)},
+    {IPROC_IEEE_SUPPORT_HALTING, "flag:u:0", false, chk(zor_check_ieee_support_flag)},
+    {IPROC_IEEE_GET_FLAG, "flag:u:0 flag_value:l:dl:w", true, chk(zor_check_ieee_get_flag)},
+    {IPROC_IEEE_GET_HALTING_MODE, "flag:u:0 halting:l:dl:w", true, chk(zor_check_ieee_get_flag)},
+    {IPROC_IEEE_SET_FLAG, "flag:u:0 flag_value:l:dl", true, chk(zor_check_ieee_set_flag)},
+    {IPROC_IEEE_SET_HALTING_MODE, "flag:u:0 halting:l:dl", true, chk(zor_check_ieee_set_flag)},
+    {IPROC_IEEE_GET_STATUS, "status_value:u:0:w", true, chk(zor_check_ieee_get_status)},
+    {IPROC_IEEE_SET_STATUS, "status_value:u:0", true, chk(zor_check_ieee_set_status)},
+    {IPROC_IEEE_SUPPORT_DATATYPE, "x:u:0:o", false, chk(zor_check_ieee_support)},
+    {IPROC_IEEE_SUPPORT_DENORMAL, "x:u:0:o", false, chk(zor_check_ieee_support)},
+    {IPROC_IEEE_SUPPORT_DIVIDE, "x:u:0:o", false, chk(zor_check_ieee_support)},
+    {IPROC_IEEE_SUPPORT_INF, "x:u:0:o", false, chk(zor_check_ieee_support)},
+    {IPROC_IEEE_SUPPORT_NAN, "x:u:0:o", false, chk(zor_check_ieee_support)},
+    {IPROC_IEEE_SUPPORT_ROUNDING, "round:u:0 x:u:0:o", false,
+     chk(zor_check_ieee_support_rounding)},
+    {IPROC_IEEE_SUPPORT_SQRT, "x:u:0:o", false, chk(zor_check_ieee_support)},
+    {IPROC_IEEE_SUPPORT_STANDARD, "x:u:0:o", false, chk(zor_check_ieee_support)},
+    {IPROC_IEEE_SUPPORT_UNDERFLOW_CONTROL, "x:u:0:o", false, chk(zor_check_ieee_support)},
+    {IPROC_IEEE_CLASS, "x:u:0", false, chk(zor_check_ieee_class)},
+    {IPROC_IEEE_COPY_SIGN, "x:u:0 y:u:0", false, chk(zor_check_ieee_real2)},
+    {IPROC_IEEE_IS_FINITE, "x:u:0", false, chk(zor_check_ieee_is_finite)},
+    {IPROC_IEEE_IS_NAN, "x:u:0", false, chk(zor_check_ieee_is_nan)},
+    {IPROC_IEEE_IS_NEGATIVE, "x:u:0", false, chk(zor_check_ieee_is_negative)},
+    {IPROC_IEEE_IS_NORMAL, "x:u:0", false, chk(zor_check_ieee_is_normal)},
+    {IPROC_IEEE_LOGB, "x:u:0", false, chk(zor_check_x)},
+    {IPROC_IEEE_NEXT_AFTER, "x:u:0 y:u:0", false, chk(zor_check_ieee_real2)},
+    {IPROC_IEEE_REM, "x:u:0 y:u:0", false, chk(zor_check_ieee_real2)},
+    {IPROC_IEEE_RINT, "x:u:0", false, chk(zor_check_x)},
+    {IPROC_IEEE_SCALB, "x:u:0 i:u:0", false, chk(zor_check_ieee_scalb)},
+    {IPROC_IEEE_UNORDERED, "x:u:0 y:u:0", false, chk(zor_check_ieee_real2)},
+    {IPROC_IEEE_VALUE, "x:u:0 class:u:0", false, chk(zor_check_ieee_value)},
+    {IPROC_IEEE_GET_ROUNDING_MODE, "round_value:u:0:w", true,
+     chk(zor_check_ieee_get_rounding_mode)},
+    {IPROC_IEEE_GET_UNDERFLOW_MODE, "gradual:l:dl:w", true,
+     chk(zor_check_ieee_get_underflow_mode)},
+    {IPROC_IEEE_SET_ROUNDING_MODE, "round_value:u:0", true,
+     chk(zor_check_ieee_set_rounding_mode)},
+    {IPROC_IEEE_SET_UNDERFLOW_MODE, "gradual:l:dl", true, chk(zor_check_ieee_set_underflow_mode)},
+    {IPROC_IEEE_SELECTED_REAL_KIND, "p:u:0:o r:u:0:o", false,
+     chk(zor_check_ieee_selected_real_kind)},
+};
+static_assert(std::size(modproc_rows) == IPROC_LAST - 1);
+
+}  // namespace
+
+// The formal lists of the module procedures, by procedure number.
+static zor_intrinsic_arg *modproc_args[IPROC_LAST];
+
+static const modproc_row *find_modproc(internal_proc id) {
+  for (const modproc_row &r : modproc_rows)
+    if (r.id == id) return &r;
+  return nullptr;
+}
+
+// Records the formal list of every module procedure (or only counts the
+// formals while sizing).
+static void add_modprocs() {
+  for (const modproc_row &r : modproc_rows) {
+    std::vector<formal_text> formals = parse_formals(r.formals, 0);
+    if (sizing == SZ_MODPROC) {
+      nargs += static_cast<int>(formals.size());
+      continue;
+    }
+    zor_intrinsic_sym holder{};
+    add_formals(&holder, formals);
+    modproc_args[r.id] = holder.formal;
+  }
+}
+
 static constexpr size_t n_function_rows = sizeof function_rows / sizeof function_rows[0];
 static constexpr size_t n_subroutine_rows = sizeof subroutine_rows / sizeof subroutine_rows[0];
 
@@ -498,6 +590,8 @@ void zor_intrinsic_init_1() {
   run_rows(function_rows, n_function_rows);
   sizing = SZ_SUBS;
   run_rows(subroutine_rows, n_subroutine_rows);
+  sizing = SZ_MODPROC;
+  add_modprocs();
 
   functions = static_cast<zor_intrinsic_sym *>(
       zor_getmem(sizeof(zor_intrinsic_sym) * static_cast<size_t>(nfunc + nsub)));
@@ -511,6 +605,7 @@ void zor_intrinsic_init_1() {
   run_rows(function_rows, n_function_rows);
   next_sym = subroutines;
   run_rows(subroutine_rows, n_subroutine_rows);
+  add_modprocs();
   build_conversions();
 
   zor_unity_charlen = static_cast<zor_charlen *>(zor_getmem(sizeof(zor_charlen)));
@@ -532,6 +627,7 @@ void zor_intrinsic_done_1() {
   zor_free(conversion_names);
   conversion_names = nullptr;
   zor_free(all_args);
+  for (zor_intrinsic_arg *&a : modproc_args) a = nullptr;
   functions = subroutines = conversion = next_sym = nullptr;
   all_args = next_arg = nullptr;
   nfunc = nsub = nconv = nargs = 0;
@@ -1037,10 +1133,11 @@ static const char *reference_name(zor_expr *e) {
   return nullptr;
 }
 
-// Each present array argument conforms with the first one.
-static zor_try elemental_conformance(zor_intrinsic_sym *sym, zor_expr *e) {
+// Each present array argument conforms with the first one; the message
+// names the intrinsic as written, not the specific chosen.
+static zor_try elemental_conformance(const char *name, zor_expr *e) {
   zor_expr *first = nullptr;
-  std::string what = std::string("Argument to ELEMENTAL intrinsic '") + sym->name + "'";
+  std::string what = std::string("Argument to ELEMENTAL intrinsic '") + name + "'";
   for (zor_actual_arglist *a = e->value.function.actual; a != nullptr; a = a->next) {
     zor_expr *x = a->type == ARG_ALT_RETURN ? nullptr : a->u.expr;
     if (x == nullptr || x->rank <= 0) continue;
@@ -1106,7 +1203,7 @@ match zor_intrinsic_func_interface(zor_expr *e, int error_flag) {
   if (zor_intrinsic_symbol(name, 1, &e->where) != 0) return MATCH_ERROR;
   // The folders name the intrinsic as referenced, not the specific chosen.
   zor_current_intrinsic = isym->name;
-  if (chosen->elemental && elemental_conformance(chosen, e) == FAILURE) return MATCH_ERROR;
+  if (chosen->elemental && elemental_conformance(name, e) == FAILURE) return MATCH_ERROR;
   if (do_simplify(chosen, e) == FAILURE) return MATCH_ERROR;
   if (e->type == EXPR_FUNCTION && !minmax_family(chosen) &&
       arg_usage(chosen, e->value.function.actual) == FAILURE)
@@ -1141,6 +1238,169 @@ match zor_intrinsic_sub_interface(zor_code *c, int error_flag) {
   if (zor_intrinsic_symbol(name, 0, &c->where) != 0) return MATCH_ERROR;
   mark_array_args(isym, *ap);
   return arg_usage(isym, *ap) == FAILURE ? MATCH_ERROR : MATCH_YES;
+}
+
+// ---------------------------------------------------------------------------
+// Calls of the intrinsic module procedures
+// ---------------------------------------------------------------------------
+
+static zor_try modproc_check(const modproc_row *row, zor_actual_arglist *actual) {
+  zor_expr *a[3] = {};
+  int n = 0, formals = 0;
+  for (zor_actual_arglist *p = actual; p != nullptr && n < 3; p = p->next) a[n++] = p->u.expr;
+  for (zor_intrinsic_arg *f = modproc_args[row->id]; f != nullptr; f = f->next) formals++;
+  switch (formals) {
+    case 1: return row->check.f1(a[0]);
+    case 2: return row->check.f2(a[0], a[1]);
+    default: return row->check.f3(a[0], a[1], a[2]);
+  }
+}
+
+// Sorts the arguments of a call of module procedure `sym` and runs its
+// check, with the procedure's and its formals' names for the messages.
+static const modproc_row *sort_and_check_modproc(zor_symbol *sym, zor_actual_arglist **ap,
+                                                 zor_locus *where, bool subroutine) {
+  const modproc_row *row = find_modproc(sym->attr.iproc);
+  if (row == nullptr)
+    zor_internal_error(subroutine ? "zor_check_intrinsic_modsub(): Bad procedure"
+                                  : "zor_check_intrinsic_modproc(): Bad proc");
+  if (row->subroutine != subroutine) {
+    zor_error(subroutine ? "'%s' at %L is a function, not a subroutine"
+                         : "'%s' at %L is a subroutine, not a function",
+              sym->name, where);
+    return nullptr;
+  }
+  zor_intrinsic_arg *formal = modproc_args[row->id];
+  if (sort_actual(sym->name, ap, formal, where) == FAILURE) return nullptr;
+  zor_current_intrinsic = sym->name;
+  zor_current_intrinsic_where = where;
+  int i = 0;
+  for (zor_intrinsic_arg *f = formal; f != nullptr && i < 5; f = f->next)
+    zor_current_intrinsic_arg[i++] = f->name;
+  for (; i < 5; i++) zor_current_intrinsic_arg[i] = nullptr;
+  if (modproc_check(row, *ap) == FAILURE) {
+    remove_nullargs(ap);
+    return nullptr;
+  }
+  return row;
+}
+
+// The module type of code `itype` seen from the current scope.
+static zor_symbol *intrinsic_type(internal_type itype) {
+  for (zor_namespace *ns = zor_current_ns; ns != nullptr; ns = ns->parent)
+    if (ns->itypes[itype] != nullptr) return ns->itypes[itype];
+  zor_internal_error("intrinsic_type(): Can't find intrinsic type");
+}
+
+static void set_result(zor_expr *e, bt type, int kind, zor_symbol *derived, int rank,
+                       const char *iname) {
+  e->ts.type = type;
+  e->ts.kind = kind;
+  e->ts.derived = derived;
+  e->rank = rank;
+  e->value.function.iname = iname;
+}
+
+static int arg_rank(zor_expr *x) { return x != nullptr && x->rank > 0 ? x->rank : 0; }
+
+zor_try zor_check_intrinsic_modfunc(zor_symbol *sym, zor_expr *e) {
+  zor_actual_arglist **ap = &e->value.function.actual;
+  const modproc_row *row = sort_and_check_modproc(sym, ap, &e->where, false);
+  if (row == nullptr) return FAILURE;
+  zor_expr *x = *ap != nullptr ? (*ap)->u.expr : nullptr;
+  zor_expr *y = *ap != nullptr && (*ap)->next != nullptr ? (*ap)->next->u.expr : nullptr;
+  int xkind = x != nullptr ? x->ts.kind : 0;
+  int rank = std::max(arg_rank(x), arg_rank(y));
+  int dl = zor_default_logical_kind();
+  switch (row->id) {
+    case IPROC_C_LOC:
+      set_result(e, BT_DERIVED, 0, intrinsic_type(ITYPE_C_PTR), 0, nullptr);
+      break;
+    case IPROC_C_FUNLOC:
+      set_result(e, BT_DERIVED, 0, intrinsic_type(ITYPE_C_FUNPTR), 0, nullptr);
+      break;
+    case IPROC_C_ASSOCIATED:
+      break;
+    case IPROC_IEEE_SUPPORT_FLAG: case IPROC_IEEE_SUPPORT_HALTING:
+    case IPROC_IEEE_SUPPORT_DATATYPE: case IPROC_IEEE_SUPPORT_DENORMAL:
+    case IPROC_IEEE_SUPPORT_DIVIDE: case IPROC_IEEE_SUPPORT_INF: case IPROC_IEEE_SUPPORT_NAN:
+    case IPROC_IEEE_SUPPORT_ROUNDING: case IPROC_IEEE_SUPPORT_SQRT:
+    case IPROC_IEEE_SUPPORT_STANDARD: case IPROC_IEEE_SUPPORT_UNDERFLOW_CONTROL:
+      // Every kind of the target has these features.
+      zor_replace_expr(e, zor_logical_expr(1, &e->where));
+      return SUCCESS;
+    case IPROC_IEEE_CLASS:
+      set_result(e, BT_DERIVED, 0, intrinsic_type(ITYPE_IEEE_CLASS), rank,
+                 zor_get_fstring("_zor_class_%d", xkind));
+      break;
+    case IPROC_IEEE_IS_FINITE:
+      set_result(e, BT_LOGICAL, dl, nullptr, rank, zor_get_fstring("_zor_is_finite_%d", xkind));
+      break;
+    case IPROC_IEEE_IS_NAN:
+      set_result(e, BT_LOGICAL, dl, nullptr, rank, zor_get_fstring("_zor_isnan_%d", xkind));
+      break;
+    case IPROC_IEEE_IS_NEGATIVE:
+      set_result(e, BT_LOGICAL, dl, nullptr, rank,
+                 zor_get_fstring("_zor_is_negative_%d", xkind));
+      break;
+    case IPROC_IEEE_IS_NORMAL:
+      set_result(e, BT_LOGICAL, dl, nullptr, rank, zor_get_fstring("_zor_is_normal_%d", xkind));
+      break;
+    case IPROC_IEEE_UNORDERED:
+      set_result(e, BT_LOGICAL, dl, nullptr, rank, zor_get_fstring("_zor_unordered_%d", xkind));
+      break;
+    case IPROC_IEEE_VALUE:
+      set_result(e, BT_REAL, xkind, nullptr, arg_rank(y), zor_get_fstring("_zor_value_%d", xkind));
+      break;
+    case IPROC_IEEE_COPY_SIGN: case IPROC_IEEE_LOGB: case IPROC_IEEE_NEXT_AFTER:
+    case IPROC_IEEE_REM: case IPROC_IEEE_RINT: case IPROC_IEEE_SCALB: {
+      static constexpr struct {
+        internal_proc id;
+        const char *pattern;
+      } names[] = {{IPROC_IEEE_COPY_SIGN, "_zor_copy_sign_%d"},
+                   {IPROC_IEEE_LOGB, "_zor_logb_%d"},
+                   {IPROC_IEEE_NEXT_AFTER, "_zor_next_after_%d"},
+                   {IPROC_IEEE_REM, "_zor_rem_%d"},
+                   {IPROC_IEEE_RINT, "_zor_rint_%d"},
+                   {IPROC_IEEE_SCALB, "_zor_scalb_%d"}};
+      for (const auto &n : names)
+        if (n.id == row->id) set_result(e, BT_REAL, xkind, nullptr, rank, zor_get_fstring(n.pattern, xkind));
+      break;
+    }
+    case IPROC_IEEE_SELECTED_REAL_KIND: {
+      zor_expr *folded = zor_simplify_selected_real_kind(x, y);
+      if (folded == &zor_bad_expr) return FAILURE;
+      if (folded != nullptr) {
+        folded->where = e->where;
+        zor_replace_expr(e, folded);
+        return SUCCESS;
+      }
+      set_result(e, BT_INTEGER, zor_integer_kinds[0].kind, nullptr, 0,
+                 zor_get_string("_zor_selected_real_kind"));
+      break;
+    }
+    default:
+      zor_internal_error("zor_check_intrinsic_modproc(): Bad proc");
+  }
+  zor_intrinsic_sym usage{};
+  usage.formal = modproc_args[row->id];
+  if (arg_usage(&usage, *ap) == FAILURE) return FAILURE;
+  e->symbol = sym;
+  if (e->ts.type == BT_UNKNOWN && sym->ts.type != BT_UNKNOWN) {
+    e->ts = sym->ts;
+    e->rank = 0;
+    e->value.function.iname = nullptr;
+  }
+  return SUCCESS;
+}
+
+zor_try zor_check_intrinsic_modsub(zor_symbol *sym, zor_code *c) {
+  zor_actual_arglist **ap = &c->ext.sub.actual;
+  const modproc_row *row = sort_and_check_modproc(sym, ap, &c->where, true);
+  if (row == nullptr) return FAILURE;
+  zor_intrinsic_sym usage{};
+  usage.formal = modproc_args[row->id];
+  return arg_usage(&usage, *ap);
 }
 
 // ---------------------------------------------------------------------------
