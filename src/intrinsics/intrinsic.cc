@@ -1127,6 +1127,17 @@ static zor_try arg_usage(zor_intrinsic_sym *sym, zor_actual_arglist *actual) {
   return SUCCESS;
 }
 
+// Whether a list was already sorted against `sym`: one actual per formal,
+// and for MINLOC and MAXLOC the hidden scalar mask after them.  Sorting
+// it again would drop the placeholders of absent arguments.
+static bool in_formal_order(const zor_intrinsic_sym *sym, const zor_actual_arglist *a) {
+  int n = 0;
+  for (; a != nullptr; a = a->next) n++;
+  int formals = count_formals(sym);
+  bool hidden_mask = sym->id == ZOR_ISYM_MINLOC || sym->id == ZOR_ISYM_MAXLOC;
+  return n == formals || (hidden_mask && n == formals + 1);
+}
+
 static const char *reference_name(zor_expr *e) {
   if (e->value.function.name != nullptr) return e->value.function.name;
   if (e->symbol != nullptr) return e->symbol->name;
@@ -1154,7 +1165,8 @@ match zor_intrinsic_func_interface(zor_expr *e, int error_flag) {
   if (zor_has_alt_return(*ap)) return MATCH_NO;
 
   if (zor_intrinsic_sym *known = e->value.function.isym; known != nullptr) {
-    if (!minmax_family(known) && known->id != ZOR_ISYM_CONVERSION) {
+    if (!minmax_family(known) && known->id != ZOR_ISYM_CONVERSION &&
+        !in_formal_order(known, *ap)) {
       int saved = zor_suppress_error;
       zor_suppress_error = 1;
       (void)sort_actual(known->name, ap, known->formal, &e->where);

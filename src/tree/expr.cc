@@ -1381,6 +1381,8 @@ static bool names_intrinsic(zor_expr *e) {
   if (zor_find_function(function_name(e)) == nullptr) return false;
   const zor_symbol *sym = e->symbol;
   if (sym == nullptr || sym->attr.intrinsic) return true;
+  if (zor_generic_name(sym->name) && zor_find_generic(sym->name, zor_current_ns) != nullptr)
+    return false;
   const symbol_attribute &a = sym->attr;
   if (a.external || a.dummy || a.use_assoc || a.entry || a.proc == PROC_ST_FUNCTION ||
       a.proc == PROC_MODULE || a.proc == PROC_INTERNAL || a.proc == PROC_EXTERNAL ||

@@ -434,3 +434,30 @@ TEST_F(ResolveCallTest, SubroutineRoutineNames) {
   };
   for (const resolve_case &c : cases) EXPECT_EQ(call_name(c.text, c.args), c.expected) << c.text;
 }
+
+// MAXLOC and MINLOC get a fourth, hidden argument holding a scalar MASK;
+// resolving the reference again keeps every argument in its place.
+TEST_F(ResolveTest, HiddenMaskOfMaxlocSurvivesAnotherResolution) {
+  struct mask_case {
+    const char *text;
+    std::vector<std::string> args;
+    const char *positions;  // the four arguments after resolution
+  };
+  const mask_case cases[] = {
+      {"maxloc(a, mask=m)", {"r4[3,4]", "l4[3,4]"}, "r4 <absent> l4 <absent>"},
+      {"maxloc(a, mask=m)", {"r4[3,4]", "l4"}, "r4 <absent> <absent> l4"},
+      {"minloc(a, m)", {"i4[5]", "l4[5]"}, "i4 <absent> l4 <absent>"},
+      {"minloc(a, 1, m)", {"i4[5]", "-", "l4"}, "i4 i4 constant <absent> l4"},
+  };
+  for (const mask_case &c : cases) {
+    zor_expr *e = resolved(c.text, c.args);
+    if (e == nullptr || e->type != EXPR_FUNCTION) continue;
+    for (int pass = 0; pass < 2; pass++) {
+      std::string got;
+      for (int i = 0; i < 4; i++) got += (i > 0 ? " " : "") + argument(e, i);
+      EXPECT_EQ(got, c.positions) << c.text << " pass " << pass;
+      EXPECT_EQ(zor_intrinsic_func_interface(e, 1), MATCH_YES) << c.text;
+    }
+    zor_free_expr(e);
+  }
+}
