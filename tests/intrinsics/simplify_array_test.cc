@@ -170,6 +170,11 @@ TEST_F(ArrayFoldTest, BoundsOfDeclaredArrays) {
       {"integer, allocatable :: c(:)", "lbound(c, 1)", "<no>"},
       {"integer, pointer :: c(:, :)", "ubound(c)", "<no>"},
       {"integer(8) :: h(-3000000000_8:1)", "ubound(h, 1)", "1_4"},
+      // A named constant keeps its declared bounds, a section of it has
+      // bounds 1 to its extents.
+      {"integer, parameter :: p(2, 0:2) = 0", "lbound(p, 2)", "0_4"},
+      {"integer, parameter :: p(2, 0:2) = 0", "ubound(p)", "[2_4,2_4](2)"},
+      {"integer, parameter :: p(-1:0) = [5, 6]", "lbound(p(:))", "[1_4](1)"},
   };
   for (const bound_case &c : cases)
     EXPECT_EQ(declared(c.decl, c.call), c.value) << c.decl << " / " << c.call;

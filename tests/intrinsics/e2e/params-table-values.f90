@@ -20,6 +20,7 @@ program vals
   integer, parameter :: s6 = kind(a), s7 = huge(a), s8 = bit_size(a), s9 = digits(x)
   integer, parameter :: s10 = len(cv), s11 = lbound(b, 2), s12 = ubound(b, 2)
   integer, parameter :: s13(2) = lbound(b), s14(2) = ubound(b)
+  integer, parameter :: s15(2) = lbound(b + 1), s16(2) = ubound(b + 1), s17 = ubound(b * 2, 2)
   integer(8), parameter :: m1 = max(1_8, 2)
   integer, parameter :: m2 = kind(max(1_8, 2)), m3 = kind(max(1.0, 2.0d0))
   real(8), parameter :: m4 = max(1.0, 2.0d0)
