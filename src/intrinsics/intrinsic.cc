@@ -111,7 +111,8 @@ constexpr zor_simplify_f simp(zor_expr *(*f)(zor_expr *, zor_expr *, zor_expr *,
   return u;
 }
 constexpr zor_resolve_f res(std::nullptr_t) { return {}; }
-constexpr zor_resolve_f res(void (*f)(zor_expr *)) {
+// Every slot shape has its maker, whether or not an entry uses it now.
+[[maybe_unused]] constexpr zor_resolve_f res(void (*f)(zor_expr *)) {
   zor_resolve_f u{};
   u.f0 = f;
   return u;
@@ -137,7 +138,7 @@ constexpr zor_resolve_f res(
   u.f4 = f;
   return u;
 }
-constexpr zor_resolve_f res(
+[[maybe_unused]] constexpr zor_resolve_f res(
     void (*f)(zor_expr *, zor_expr *, zor_expr *, zor_expr *, zor_expr *, zor_expr *)) {
   zor_resolve_f u{};
   u.f5 = f;

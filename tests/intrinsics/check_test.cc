@@ -307,24 +307,24 @@ TEST_F(CheckTest, DimArguments) {
 }
 
 TEST_F(CheckTest, AssumedSizeArrays) {
-  const unsigned as = DUMMY | ASSUMED_SIZE;
+  constexpr unsigned as = DUMMY | ASSUMED_SIZE;
   run_table({
       {"ubound", "array dim",
-       [as](T t) { return zor_check_ubound(t.var(BT_REAL, R4, 2, as), nullptr); },
+       [](T t) { return zor_check_ubound(t.var(BT_REAL, R4, 2, as), nullptr); },
        "Cannot determine UBOUND of assumed-size array at (1)"},
       {"ubound", "array dim",
-       [as](T t) { return zor_check_ubound(t.var(BT_REAL, R4, 2, as), t.integer(1)); }, ""},
+       [](T t) { return zor_check_ubound(t.var(BT_REAL, R4, 2, as), t.integer(1)); }, ""},
       {"size", "array dim",
-       [as](T t) { return zor_check_size(t.var(BT_REAL, R4, 2, as), t.integer(2)); },
+       [](T t) { return zor_check_size(t.var(BT_REAL, R4, 2, as), t.integer(2)); },
        "Cannot determine SIZE of assumed-size array at (1)"},
       {"size", "array dim",
-       [as](T t) { return zor_check_size(t.var(BT_REAL, R4, 2, as), t.var(BT_INTEGER, I4)); }, ""},
+       [](T t) { return zor_check_size(t.var(BT_REAL, R4, 2, as), t.var(BT_INTEGER, I4)); }, ""},
       {"lbound", "array dim",
-       [as](T t) { return zor_check_lbound(t.var(BT_REAL, R4, 2, as), nullptr); }, ""},
-      {"shape", "source", [as](T t) { return zor_check_shape(t.var(BT_REAL, R4, 1, as)); },
+       [](T t) { return zor_check_lbound(t.var(BT_REAL, R4, 2, as), nullptr); }, ""},
+      {"shape", "source", [](T t) { return zor_check_shape(t.var(BT_REAL, R4, 1, as)); },
        "'source' argument of 'shape' intrinsic at (1) must not be an assumed size array"},
       {"sum", "array dim mask",
-       [as](T t) { return zor_check_sum(t.var(BT_REAL, R4, 1, as), nullptr, nullptr); },
+       [](T t) { return zor_check_sum(t.var(BT_REAL, R4, 1, as), nullptr, nullptr); },
        "'array' argument of 'sum' intrinsic at (1) cannot be an assumed-size array"},
   });
 }
