@@ -398,7 +398,12 @@ static void run_rows(const table_row *rows, size_t n) {
             hidden.resolve = rows[j].resolve;
             break;
           }
-        for (int kind : {zor_extended_kind(), zor_quad_kind()}) {
+        // Under -r8 the generic's own formal is REAL(8), so the first real
+        // kind gets a hidden specific as well.
+        std::vector<int> kinds = {zor_extended_kind(), zor_quad_kind()};
+        if (zor_default_real_kind(1) != zor_real_kinds[0].kind)
+          kinds.push_back(zor_real_kinds[0].kind);
+        for (int kind : kinds) {
           add_sym("", r.elemental, r.id, r.type, kind, ACT_NOACT, hidden,
                   parse_formals(r.formals, kind));
           if (sizing == SZ_NOTHING) {
