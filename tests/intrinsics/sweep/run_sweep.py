@@ -29,8 +29,16 @@ DIFFERENCES = {
 }
 
 # Cases that gfortran rejects and zor accepts, or the other way round,
-# are not failures: the sweep checks robustness and values.  Verdicts are
-# compared by the gfortran-agreement test of the resolution checks.
+# are not failures: the sweep checks robustness and values.  The verdicts
+# that differ, all by this system's own table, are:
+#   - ACOS, ASIN, ATAN, COSH, SINH, TAN, TANH take REAL arguments only;
+#   - LOG of a COMPLEX value, SIZEOF, IS_IOSTAT_END, IS_IOSTAT_EOR, ISNAN,
+#     ERF, ERFC, GAMMA, ALGAMA and the Bessel functions are not folded, so
+#     they give no constant;
+#   - DMAX1, DMIN1 and SNGL require their own kind exactly;
+#   - the aliases CDABS, CDCOS, CDEXP, CDLOG, CDSIN, CDSQRT, DFLOAT and
+#     DREAL are generic, as their generics are, so they accept every
+#     argument one of its specifics takes.
 
 
 def read_cases(path):
