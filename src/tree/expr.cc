@@ -1205,8 +1205,25 @@ static zor_try simplify_intrinsic_op(zor_expr *e) {
 
 static bool check_inquiry(zor_expr *e, bool attach);
 
+// Whether an element of a constructor list, at any depth, is a function
+// reference of unknown rank.
+static bool unsettled_elements(zor_constructor *c) {
+  for (; c != nullptr; c = c->next) {
+    zor_expr *x = c->expr;
+    if (x == nullptr) continue;
+    if (x->type == EXPR_ARRAY && unsettled_elements(x->value.constructor.c)) return true;
+    if (x->type == EXPR_FUNCTION && x->rank < 0) return true;
+  }
+  return false;
+}
+
 static zor_try simplify_constructor(zor_expr *e) {
+  // An element whose rank is not settled yet (an intrinsic reference that
+  // the initialization-expression check binds and folds) leaves the
+  // constructor unexpanded until then; that check reports what stays
+  // non-constant.
   if (e->type == EXPR_ARRAY && zor_simplify_mode == SIMP_INIT) {
+    if (unsettled_elements(e->value.constructor.c)) return SUCCESS;
     if (zor_expand_constructor(e) == FAILURE || !zor_expanded_ac(e)) return FAILURE;
     return SUCCESS;
   }
@@ -1508,7 +1525,22 @@ static zor_try check_init_expr(zor_expr *e) {
       return check_init_function(e);
     case EXPR_UNKNOWN:
     case EXPR_VARIABLE:
-      if (iterator_with_value(e)) return SUCCESS;
+      if (iterator_with_value(e)) {
+        // An implied-DO variable is an INTEGER scalar, also as the
+        // argument of an intrinsic checked before the loop runs.
+        if (e->ts.type == BT_UNKNOWN) {
+          if (e->symbol->ts.type == BT_UNKNOWN) (void)zor_set_default_type(e->symbol, 0, nullptr);
+          if (e->symbol->ts.type == BT_INTEGER) {
+            e->ts = e->symbol->ts;
+          } else {
+            e->ts.type = BT_INTEGER;
+            e->ts.kind = zor_default_integer_kind(1);
+          }
+        }
+        if (e->rank < 0) e->rank = 0;
+        e->type = EXPR_VARIABLE;
+        return SUCCESS;
+      }
       if (zor_simplify_expr(e) == FAILURE) return FAILURE;
       if (e->type != EXPR_VARIABLE && e->type != EXPR_UNKNOWN) return SUCCESS;
       if (e->symbol != nullptr && e->symbol->attr.flavor == FL_PARAMETER) {
@@ -1555,13 +1587,25 @@ static bool holds_call(zor_expr *e) {
   }
 }
 
+// How deep zor_check_init_expr is nested: the elements of a constructor
+// are checked one by one, an implied DO's before its variable has values.
+static int init_check_depth;
+
 zor_try zor_check_init_expr(zor_expr *e) {
   if (e == nullptr) return SUCCESS;
   mode_guard mode(SIMP_INIT);
+  struct depth_guard {
+    depth_guard() { init_check_depth++; }
+    ~depth_guard() { init_check_depth--; }
+  } depth;
+  bool outermost = init_check_depth == 1;
   if (zor_resolve_expr(e) == FAILURE) return FAILURE;
   if (zor_simplify_expr(e) == FAILURE) return FAILURE;
   if (check_init_expr(e) == FAILURE) return FAILURE;
-  if (!zor_is_constant_expr(e) || holds_call(e)) {
+  // The references checked above are folded now: expand what they left.
+  if (outermost && e->type == EXPR_ARRAY && zor_simplify_expr(e) == FAILURE) return FAILURE;
+  if (!zor_is_constant_expr(e) ||
+      (outermost && (holds_call(e) || (e->type == EXPR_ARRAY && !zor_expanded_ac(e))))) {
     zor_error("Expression at %C is not an initialization expression");
     return FAILURE;
   }

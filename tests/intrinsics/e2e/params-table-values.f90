@@ -11,6 +11,7 @@ program vals
   use ieee_arithmetic, only: ieee_support_nan, ieee_support_rounding, ieee_nearest, &
       ieee_selected_real_kind
   implicit none
+  integer :: i
   integer :: a(3,4,5)
   real :: x
   character(len=7) :: cv
@@ -30,4 +31,9 @@ program vals
   integer, parameter :: c1 = c_long, c2 = c_size_t, c3 = c_intptr_t
   integer, parameter :: r1 = len(repeat('ab', 2**20))
   real(10), parameter :: e1 = sqrt(4.0_10), e2 = cos(0.0_10)
+  ! Intrinsic references as the elements of constructors, also inside an
+  ! implied DO whose variable is their argument.
+  integer, parameter :: k1(2) = (/ abs(-1), huge(1) /), k2(3) = [(max(i, 2), i = 1, 3)]
+  real, parameter :: k3(3) = [(sqrt(real(i)), i = 1, 3)]
+  integer, parameter :: k4(3) = [(ibset(0, i), i = 0, 2)], k5(2) = [size(a), len(cv)]
 end program vals
