@@ -1,7 +1,7 @@
 // CALLs of intrinsic subroutines through the interface routine: the
 // argument check or the type comparison with its messages, the routine
 // name, and the recorded entry; calls of the intrinsic modules'
-// subroutines through their own check.
+// procedures through their own checks and results.
 
 #include "intrinsic_fixture.h"
 
@@ -138,5 +138,59 @@ TEST_F(SubroutineTest, ModuleSubroutinesAreCheckedByTheirCode) {
         << m.text;
     EXPECT_EQ(pending(), m.message == nullptr ? "" : m.message) << m.text;
     zor_free_statements(c);
+  }
+}
+
+// The intrinsic modules' functions: the result and routine name of a call
+// left to run time, the constant .TRUE. of the support inquiries, and the
+// messages of bad calls.
+TEST_F(SubroutineTest, ModuleFunctionsGetTheirResults) {
+  struct modfunc_case {
+    const char *text;
+    internal_proc iproc;
+    zor_typespec type;
+    int rank;
+    const char *expected;  // result type, kind and routine, or the message
+  };
+  const modfunc_case cases[] = {
+      {"ieee_is_nan(x)", IPROC_IEEE_IS_NAN, ts(BT_REAL, 8), 0, "l4 0 _zor_isnan_8"},
+      {"ieee_is_finite(x)", IPROC_IEEE_IS_FINITE, ts(BT_REAL, 4), 1, "l4 1 _zor_is_finite_4"},
+      {"ieee_copy_sign(x, y)", IPROC_IEEE_COPY_SIGN, ts(BT_REAL, 8), 0, "r8 0 _zor_copy_sign_8"},
+      {"ieee_unordered(x, y)", IPROC_IEEE_UNORDERED, ts(BT_REAL, 4), 0, "l4 0 _zor_unordered_4"},
+      {"ieee_selected_real_kind(p)", IPROC_IEEE_SELECTED_REAL_KIND, ts(BT_INTEGER, 4), 0,
+       "i4 0 _zor_selected_real_kind"},
+      {"ieee_support_inf(x)", IPROC_IEEE_SUPPORT_INF, ts(BT_REAL, 10), 0, ".true."},
+      {"ieee_rint(n)", IPROC_IEEE_RINT, ts(BT_INTEGER, 4), 0,
+       "'x' argument of 'ieee_rint' intrinsic at (1) must be REAL"},
+      {"ieee_scalb(x, y)", IPROC_IEEE_SCALB, ts(BT_REAL, 4), 0,
+       "'i' argument of 'ieee_scalb' intrinsic at (1) must be INTEGER"},
+      {"ieee_is_nan(x, y)", IPROC_IEEE_IS_NAN, ts(BT_REAL, 4), 0,
+       "Too many arguments in call to 'ieee_is_nan' at (1)"},
+      {"ieee_get_flag(f, v)", IPROC_IEEE_GET_FLAG, ts(BT_LOGICAL, 4), 0,
+       "'ieee_get_flag' at (1) is a subroutine, not a function"},
+  };
+  for (const modfunc_case &m : cases) {
+    zor_expr *e = expr(m.text);
+    ASSERT_EQ(e->type, EXPR_FUNCTION) << m.text;
+    for (zor_actual_arglist *a = e->value.function.actual; a != nullptr; a = a->next) {
+      a->u.expr->ts = m.type;
+      a->u.expr->rank = m.rank;
+      a->u.expr->type = EXPR_VARIABLE;
+    }
+    zor_symbol *sym = e->symbol;
+    ASSERT_NE(sym, nullptr) << m.text;
+    sym->attr.iproc = m.iproc;
+    std::string got;
+    if (zor_check_intrinsic_modfunc(sym, e) == FAILURE) {
+      got = pending();
+    } else if (e->type == EXPR_CONSTANT) {
+      got = e->value.logical ? ".true." : ".false.";
+    } else {
+      got = std::string(1, zor_type_letter(e->ts.type)) + std::to_string(e->ts.kind) + " " +
+            std::to_string(e->rank) + " " +
+            (e->value.function.iname != nullptr ? e->value.function.iname : "<none>");
+    }
+    EXPECT_EQ(got, m.expected) << m.text;
+    zor_free_expr(e);
   }
 }
