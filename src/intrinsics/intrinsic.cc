@@ -1382,7 +1382,8 @@ zor_try zor_check_intrinsic_modfunc(zor_symbol *sym, zor_expr *e) {
                    {IPROC_IEEE_RINT, "_zor_rint_%d"},
                    {IPROC_IEEE_SCALB, "_zor_scalb_%d"}};
       for (const auto &n : names)
-        if (n.id == row->id) set_result(e, BT_REAL, xkind, nullptr, rank, zor_get_fstring(n.pattern, xkind));
+        if (n.id == row->id)
+          set_result(e, BT_REAL, xkind, nullptr, rank, zor_get_fstring(n.pattern, xkind));
       break;
     }
     case IPROC_IEEE_SELECTED_REAL_KIND: {

@@ -28,7 +28,8 @@ class SubroutineTest : public IntrinsicTest {
     e->value.function.actual = nullptr;
     zor_free_expr(e);
     auto t = types.begin();
-    for (zor_actual_arglist *a = c->ext.sub.actual; a != nullptr && t != types.end(); a = a->next, ++t) {
+    for (zor_actual_arglist *a = c->ext.sub.actual; a != nullptr && t != types.end();
+         a = a->next, ++t) {
       a->u.expr->ts = *t;
       a->u.expr->rank = rank;
       if (a->u.expr->type == EXPR_UNKNOWN) a->u.expr->type = EXPR_VARIABLE;
@@ -75,11 +76,13 @@ TEST_F(SubroutineTest, BadCallsGetTheirMessages) {
     const char *message;
   };
   const bad_case cases[] = {
-      {"cpu_time(n)", ts(BT_INTEGER, 4), "'time' argument of 'cpu_time' intrinsic at (1) must be REAL"},
+      {"cpu_time(n)", ts(BT_INTEGER, 4),
+       "'time' argument of 'cpu_time' intrinsic at (1) must be REAL"},
       {"cpu_time(times=t)", ts(BT_REAL, 4),
        "Can't find keyword named 'times' in call to 'cpu_time' at (1)"},
       {"cpu_time(t, u)", ts(BT_REAL, 4), "Too many arguments in call to 'cpu_time' at (1)"},
-      {"getenv(v)", ts(BT_CHARACTER, 1), "Missing actual argument 'value' in call to 'getenv' at (1)"},
+      {"getenv(v)", ts(BT_CHARACTER, 1),
+       "Missing actual argument 'value' in call to 'getenv' at (1)"},
       // No check: the arguments are compared with the formals.
       {"srand(x)", ts(BT_REAL, 4),
        "Type of argument 'seed' in call to 'srand' at (1) should be INTEGER(4), not REAL(4)"},
