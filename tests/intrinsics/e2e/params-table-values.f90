@@ -29,7 +29,7 @@ program vals
   logical, parameter :: i1 = ieee_support_nan(1.0), i2 = ieee_support_rounding(ieee_nearest)
   integer, parameter :: i3 = ieee_selected_real_kind(6), i4 = ieee_selected_real_kind(15, 300)
   integer, parameter :: c1 = c_long, c2 = c_size_t, c3 = c_intptr_t
-  integer, parameter :: r1 = len(repeat('ab', 2**20))
+  integer, parameter :: r1 = len(repeat('ab', 2**20)), r2 = len(repeat('a', 2**24))
   real(10), parameter :: e1 = sqrt(4.0_10), e2 = cos(0.0_10)
   ! Intrinsic references as the elements of constructors, also inside an
   ! implied DO whose variable is their argument.
