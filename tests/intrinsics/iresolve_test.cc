@@ -317,6 +317,11 @@ TEST_F(ResolveTest, ResultTypesAndRoutineNames) {
       {"besjn(n, x)", {"i4", "r4"}, "r4 0 _zor_besjn_4"},
       {"besy1(x)", {"r8[2]"}, "r8 1 (2) _zor_besy1_8"},
       {"gamma(x)", {"r8"}, "r8 0 _zor_gamma_8"},
+      // The extended kind through the hidden specifics.
+      {"erf(x)", {"r10"}, "r10 0 _zor_erf_r10"},
+      {"besjn(n, x)", {"i4", "r10"}, "r10 0 _zor_besjn_10"},
+      {"sqrt(x)", {"z10"}, "z10 0 _zor_sqrt_z10"},
+      {"abs(z)", {"z10"}, "r10 0 _zor_abs_z10"},
       {"algama(x)", {"r4"}, "r4 0 _zor_log_gamma_4"},
       {"secnds(t)", {"r4"}, "r4 0 _zor_secnds_4"},
       {"dtime(t)", {"r4"}, "r4 0 _zor_dtime_f"},
