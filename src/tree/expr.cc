@@ -1248,16 +1248,18 @@ zor_try zor_simplify_expr(zor_expr *e) {
       return SUCCESS;
     case EXPR_OP:
       return simplify_intrinsic_op(e);
-    case EXPR_FUNCTION:
-      if (!(zor_simplify_mode == SIMP_INIT && check_inquiry(e, false))) {
-        for (zor_actual_arglist *a = e->value.function.actual; a != nullptr; a = a->next)
-          if (a->type != ARG_ALT_RETURN && zor_simplify_expr(a->u.expr) == FAILURE)
-            return FAILURE;
-      }
+    case EXPR_FUNCTION: {
+      // The first argument of an inquiry need not be constant and is left
+      // alone; the DIM of LBOUND, SIZE and UBOUND is simplified like any.
+      zor_actual_arglist *a = e->value.function.actual;
+      if (zor_simplify_mode == SIMP_INIT && check_inquiry(e, false) && a != nullptr) a = a->next;
+      for (; a != nullptr; a = a->next)
+        if (a->type != ARG_ALT_RETURN && zor_simplify_expr(a->u.expr) == FAILURE) return FAILURE;
       if (e->value.function.isym != nullptr &&
           zor_intrinsic_func_interface(e, 1) == MATCH_ERROR)
         return FAILURE;
       return SUCCESS;
+    }
     case EXPR_SUBSTRING: {
       if (simplify_ref_chain(e->ref) == FAILURE) return FAILURE;
       if (e->ref == nullptr || e->ref->type != REF_SUBSTRING) return SUCCESS;
@@ -1602,10 +1604,13 @@ zor_try zor_check_init_expr(zor_expr *e) {
   if (zor_resolve_expr(e) == FAILURE) return FAILURE;
   if (zor_simplify_expr(e) == FAILURE) return FAILURE;
   if (check_init_expr(e) == FAILURE) return FAILURE;
+  // A part of the expression (a constructor element, an operand) is judged
+  // with the whole, once the implied DOs around it have run.
+  if (!outermost) return SUCCESS;
   // The references checked above are folded now: expand what they left.
-  if (outermost && e->type == EXPR_ARRAY && zor_simplify_expr(e) == FAILURE) return FAILURE;
-  if (!zor_is_constant_expr(e) ||
-      (outermost && (holds_call(e) || (e->type == EXPR_ARRAY && !zor_expanded_ac(e))))) {
+  if (e->type == EXPR_ARRAY && zor_simplify_expr(e) == FAILURE) return FAILURE;
+  if (!zor_is_constant_expr(e) || holds_call(e) ||
+      (e->type == EXPR_ARRAY && !zor_expanded_ac(e))) {
     zor_error("Expression at %C is not an initialization expression");
     return FAILURE;
   }

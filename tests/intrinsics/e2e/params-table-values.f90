@@ -36,4 +36,6 @@ program vals
   integer, parameter :: k1(2) = (/ abs(-1), huge(1) /), k2(3) = [(max(i, 2), i = 1, 3)]
   real, parameter :: k3(3) = [(sqrt(real(i)), i = 1, 3)]
   integer, parameter :: k4(3) = [(ibset(0, i), i = 0, 2)], k5(2) = [size(a), len(cv)]
+  integer, parameter :: k6(3) = [(size(a, i) + 1, i = 1, 3)]
+  integer, parameter :: k7(3) = [(ubound(b, 1 + i / 2), i = 1, 3)]
 end program vals
