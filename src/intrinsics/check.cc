@@ -1274,3 +1274,71 @@ zor_try zor_check_ieee_value(zor_expr *x, zor_expr *cls) {
     return SUCCESS;
   return must_be(cls, 1, "of type IEEE_CLASS");
 }
+
+// The IEEE procedures beyond the inquiries above: two REAL arguments
+// (IEEE_COPY_SIGN, IEEE_NEXT_AFTER, IEEE_REM, IEEE_UNORDERED), a REAL X
+// and an INTEGER I (IEEE_SCALB), the flag inquiries, the selection of a
+// real kind, and the subroutines that get or set a flag, a mode or the
+// status, whose outputs must be definable variables.
+zor_try zor_check_ieee_real2(zor_expr *x, zor_expr *y) {
+  if (type_check(x, 0, BT_REAL) == FAILURE || type_check(y, 1, BT_REAL) == FAILURE)
+    return FAILURE;
+  return conformance(intrinsic_name(), x, y);
+}
+
+zor_try zor_check_ieee_scalb(zor_expr *x, zor_expr *i) {
+  if (type_check(x, 0, BT_REAL) == FAILURE || type_check(i, 1, BT_INTEGER) == FAILURE)
+    return FAILURE;
+  return conformance(intrinsic_name(), x, i);
+}
+
+zor_try zor_check_ieee_support_flag(zor_expr *flag, zor_expr *x) {
+  if (scalar_check(flag, 0) == FAILURE || check_internal_type(flag, 0, ITYPE_IEEE_FLAG) == FAILURE)
+    return FAILURE;
+  return x == nullptr ? SUCCESS : type_check(x, 1, BT_REAL);
+}
+
+zor_try zor_check_ieee_selected_real_kind(zor_expr *p, zor_expr *r) {
+  return zor_check_selected_real_kind(p, r);
+}
+
+// A FLAG and a LOGICAL value (IEEE_GET_FLAG, IEEE_GET_HALTING_MODE with an
+// output, IEEE_SET_FLAG, IEEE_SET_HALTING_MODE with an input).
+static zor_try ieee_flag_value(zor_expr *flag, zor_expr *value, bool output) {
+  if (check_internal_type(flag, 0, ITYPE_IEEE_FLAG) == FAILURE ||
+      type_check(value, 1, BT_LOGICAL) == FAILURE)
+    return FAILURE;
+  if (output && (scalar_check(flag, 0) == FAILURE || variable_check(value, 1) == FAILURE))
+    return FAILURE;
+  return conformance(intrinsic_name(), flag, value);
+}
+
+zor_try zor_check_ieee_get_flag(zor_expr *flag, zor_expr *value) {
+  return ieee_flag_value(flag, value, true);
+}
+
+zor_try zor_check_ieee_set_flag(zor_expr *flag, zor_expr *value) {
+  return ieee_flag_value(flag, value, false);
+}
+
+// One scalar argument of an intrinsic type (IEEE_STATUS_TYPE for the
+// status, IEEE_ROUND_TYPE for the rounding mode) or default LOGICAL (the
+// underflow mode), a definable variable when it is an output.
+static zor_try ieee_mode(zor_expr *e, internal_type itype, bool output) {
+  if (scalar_check(e, 0) == FAILURE) return FAILURE;
+  if (itype != ITYPE_NONE ? check_internal_type(e, 0, itype) == FAILURE
+                          : type_check(e, 0, BT_LOGICAL) == FAILURE)
+    return FAILURE;
+  return output ? variable_check(e, 0) : SUCCESS;
+}
+
+zor_try zor_check_ieee_get_status(zor_expr *e) { return ieee_mode(e, ITYPE_IEEE_STATUS, true); }
+zor_try zor_check_ieee_set_status(zor_expr *e) { return ieee_mode(e, ITYPE_IEEE_STATUS, false); }
+zor_try zor_check_ieee_get_rounding_mode(zor_expr *e) {
+  return ieee_mode(e, ITYPE_IEEE_ROUND, true);
+}
+zor_try zor_check_ieee_set_rounding_mode(zor_expr *e) {
+  return ieee_mode(e, ITYPE_IEEE_ROUND, false);
+}
+zor_try zor_check_ieee_get_underflow_mode(zor_expr *e) { return ieee_mode(e, ITYPE_NONE, true); }
+zor_try zor_check_ieee_set_underflow_mode(zor_expr *e) { return ieee_mode(e, ITYPE_NONE, false); }

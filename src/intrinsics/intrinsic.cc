@@ -125,8 +125,8 @@ constexpr zor_simplify_f simp(zor_expr *(*f)(zor_expr *, zor_expr *, zor_expr *,
 }
 [[maybe_unused]]
 constexpr zor_resolve_f res(std::nullptr_t) { return {}; }
-[[maybe_unused]]
-constexpr zor_resolve_f res(void (*f)(zor_expr *)) {
+// Every slot shape has its maker, whether or not an entry uses it now.
+[[maybe_unused]] constexpr zor_resolve_f res(void (*f)(zor_expr *)) {
   zor_resolve_f u{};
   u.f0 = f;
   return u;
@@ -156,8 +156,7 @@ constexpr zor_resolve_f res(
   u.f4 = f;
   return u;
 }
-[[maybe_unused]]
-constexpr zor_resolve_f res(
+[[maybe_unused]] constexpr zor_resolve_f res(
     void (*f)(zor_expr *, zor_expr *, zor_expr *, zor_expr *, zor_expr *, zor_expr *)) {
   zor_resolve_f u{};
   u.f5 = f;
@@ -210,7 +209,7 @@ const table_row subroutine_rows[] = {
 // Building the table
 // ---------------------------------------------------------------------------
 
-enum sizing_mode : int { SZ_NOTHING = 0, SZ_FUNCS, SZ_SUBS, SZ_CONVS };
+enum sizing_mode : int { SZ_NOTHING = 0, SZ_FUNCS, SZ_SUBS, SZ_CONVS, SZ_MODPROC };
 
 static sizing_mode sizing;
 static int nfunc, nsub, nconv, nargs;
@@ -411,15 +410,20 @@ static void run_rows(const table_row *rows, size_t n) {
         }
         break;
       case OP_HIDDEN2: {
-        // The hidden specifics resolve like their generic, the first entry
-        // of their intrinsic.
+        // The hidden specifics resolve like the specifics they follow (the
+        // nearest entry of their intrinsic before them).
         table_row hidden = r;
-        for (size_t j = 0; j < i; j++)
+        for (size_t j = i; j-- > 0;)
           if (rows[j].op == OP_FN && rows[j].id == r.id) {
             hidden.resolve = rows[j].resolve;
             break;
           }
-        for (int kind : {zor_extended_kind(), zor_quad_kind()}) {
+        // Under -r8 the generic's own formal is REAL(8), so the first real
+        // kind gets a hidden specific as well.
+        std::vector<int> kinds = {zor_extended_kind(), zor_quad_kind()};
+        if (zor_default_real_kind(1) != zor_real_kinds[0].kind)
+          kinds.push_back(zor_real_kinds[0].kind);
+        for (int kind : kinds) {
           add_sym("", r.elemental, r.id, r.type, kind, ACT_NOACT, hidden,
                   parse_formals(r.formals, kind));
           if (sizing == SZ_NOTHING) {
@@ -511,6 +515,98 @@ static void build_conversions() {
   sizing = saved;
 }
 
+// ---------------------------------------------------------------------------
+// Procedures of the intrinsic modules
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// One procedure of the intrinsic modules: its formals in the notation of
+// functions.def, whether it is a subroutine, and its argument check.
+struct modproc_row {
+  internal_proc id;
+  const char *formals;
+  bool subroutine;
+  zor_check_f check;
+};
+
+// IEEE_CLASS_TYPE and the other module types as formals accept any type;
+// their checks say which.
+constexpr modproc_row modproc_rows[] = {
+    {IPROC_C_LOC, "x:u:0", false, chk(zor_check_c_loc)},
+    {IPROC_C_FUNLOC, "x:u:0", false, chk(zor_check_c_funloc)},
+    {IPROC_C_ASSOCIATED, "c_ptr1:u:0 c_ptr2:u:0:o", false, chk(zor_check_c_associated)},
+    {IPROC_C_F_POINTER, "cptr:u:0 fptr:u:0:w shape:i:di:o", true, chk(zor_check_c_f_pointer)},
+    {IPROC_C_F_PROCPOINTER, "cptr:u:0 fptr:u:0:w", true, chk(zor_check_c_f_procpointer)},
+    {IPROC_IEEE_SUPPORT_FLAG, "flag:u:0 x:u:0:o", false, chk(zor_check_ieee_support_flag)},
+    {IPROC_IEEE_SUPPORT_HALTING, "flag:u:0", false, chk(zor_check_ieee_support_flag)},
+    {IPROC_IEEE_GET_FLAG, "flag:u:0 flag_value:l:dl:w", true, chk(zor_check_ieee_get_flag)},
+    {IPROC_IEEE_GET_HALTING_MODE, "flag:u:0 halting:l:dl:w", true, chk(zor_check_ieee_get_flag)},
+    {IPROC_IEEE_SET_FLAG, "flag:u:0 flag_value:l:dl", true, chk(zor_check_ieee_set_flag)},
+    {IPROC_IEEE_SET_HALTING_MODE, "flag:u:0 halting:l:dl", true, chk(zor_check_ieee_set_flag)},
+    {IPROC_IEEE_GET_STATUS, "status_value:u:0:w", true, chk(zor_check_ieee_get_status)},
+    {IPROC_IEEE_SET_STATUS, "status_value:u:0", true, chk(zor_check_ieee_set_status)},
+    {IPROC_IEEE_SUPPORT_DATATYPE, "x:u:0:o", false, chk(zor_check_ieee_support)},
+    {IPROC_IEEE_SUPPORT_DENORMAL, "x:u:0:o", false, chk(zor_check_ieee_support)},
+    {IPROC_IEEE_SUPPORT_DIVIDE, "x:u:0:o", false, chk(zor_check_ieee_support)},
+    {IPROC_IEEE_SUPPORT_INF, "x:u:0:o", false, chk(zor_check_ieee_support)},
+    {IPROC_IEEE_SUPPORT_NAN, "x:u:0:o", false, chk(zor_check_ieee_support)},
+    {IPROC_IEEE_SUPPORT_ROUNDING, "round:u:0 x:u:0:o", false,
+     chk(zor_check_ieee_support_rounding)},
+    {IPROC_IEEE_SUPPORT_SQRT, "x:u:0:o", false, chk(zor_check_ieee_support)},
+    {IPROC_IEEE_SUPPORT_STANDARD, "x:u:0:o", false, chk(zor_check_ieee_support)},
+    {IPROC_IEEE_SUPPORT_UNDERFLOW_CONTROL, "x:u:0:o", false, chk(zor_check_ieee_support)},
+    {IPROC_IEEE_CLASS, "x:u:0", false, chk(zor_check_ieee_class)},
+    {IPROC_IEEE_COPY_SIGN, "x:u:0 y:u:0", false, chk(zor_check_ieee_real2)},
+    {IPROC_IEEE_IS_FINITE, "x:u:0", false, chk(zor_check_ieee_is_finite)},
+    {IPROC_IEEE_IS_NAN, "x:u:0", false, chk(zor_check_ieee_is_nan)},
+    {IPROC_IEEE_IS_NEGATIVE, "x:u:0", false, chk(zor_check_ieee_is_negative)},
+    {IPROC_IEEE_IS_NORMAL, "x:u:0", false, chk(zor_check_ieee_is_normal)},
+    {IPROC_IEEE_LOGB, "x:u:0", false, chk(zor_check_x)},
+    {IPROC_IEEE_NEXT_AFTER, "x:u:0 y:u:0", false, chk(zor_check_ieee_real2)},
+    {IPROC_IEEE_REM, "x:u:0 y:u:0", false, chk(zor_check_ieee_real2)},
+    {IPROC_IEEE_RINT, "x:u:0", false, chk(zor_check_x)},
+    {IPROC_IEEE_SCALB, "x:u:0 i:u:0", false, chk(zor_check_ieee_scalb)},
+    {IPROC_IEEE_UNORDERED, "x:u:0 y:u:0", false, chk(zor_check_ieee_real2)},
+    {IPROC_IEEE_VALUE, "x:u:0 class:u:0", false, chk(zor_check_ieee_value)},
+    {IPROC_IEEE_GET_ROUNDING_MODE, "round_value:u:0:w", true,
+     chk(zor_check_ieee_get_rounding_mode)},
+    {IPROC_IEEE_GET_UNDERFLOW_MODE, "gradual:l:dl:w", true,
+     chk(zor_check_ieee_get_underflow_mode)},
+    {IPROC_IEEE_SET_ROUNDING_MODE, "round_value:u:0", true,
+     chk(zor_check_ieee_set_rounding_mode)},
+    {IPROC_IEEE_SET_UNDERFLOW_MODE, "gradual:l:dl", true, chk(zor_check_ieee_set_underflow_mode)},
+    {IPROC_IEEE_SELECTED_REAL_KIND, "p:u:0:o r:u:0:o", false,
+     chk(zor_check_ieee_selected_real_kind)},
+};
+static_assert(std::size(modproc_rows) == IPROC_LAST - 1);
+
+}  // namespace
+
+// The formal lists of the module procedures, by procedure number.
+static zor_intrinsic_arg *modproc_args[IPROC_LAST];
+
+static const modproc_row *find_modproc(internal_proc id) {
+  for (const modproc_row &r : modproc_rows)
+    if (r.id == id) return &r;
+  return nullptr;
+}
+
+// Records the formal list of every module procedure (or only counts the
+// formals while sizing).
+static void add_modprocs() {
+  for (const modproc_row &r : modproc_rows) {
+    std::vector<formal_text> formals = parse_formals(r.formals, 0);
+    if (sizing == SZ_MODPROC) {
+      nargs += static_cast<int>(formals.size());
+      continue;
+    }
+    zor_intrinsic_sym holder{};
+    add_formals(&holder, formals);
+    modproc_args[r.id] = holder.formal;
+  }
+}
+
 static constexpr size_t n_function_rows = sizeof function_rows / sizeof function_rows[0];
 static constexpr size_t n_subroutine_rows = sizeof subroutine_rows / sizeof subroutine_rows[0];
 
@@ -520,6 +616,8 @@ void zor_intrinsic_init_1() {
   run_rows(function_rows, n_function_rows);
   sizing = SZ_SUBS;
   run_rows(subroutine_rows, n_subroutine_rows);
+  sizing = SZ_MODPROC;
+  add_modprocs();
 
   functions = static_cast<zor_intrinsic_sym *>(
       zor_getmem(sizeof(zor_intrinsic_sym) * static_cast<size_t>(nfunc + nsub)));
@@ -533,6 +631,7 @@ void zor_intrinsic_init_1() {
   run_rows(function_rows, n_function_rows);
   next_sym = subroutines;
   run_rows(subroutine_rows, n_subroutine_rows);
+  add_modprocs();
   build_conversions();
 
   zor_unity_charlen = static_cast<zor_charlen *>(zor_getmem(sizeof(zor_charlen)));
@@ -554,6 +653,7 @@ void zor_intrinsic_done_1() {
   zor_free(conversion_names);
   conversion_names = nullptr;
   zor_free(all_args);
+  for (zor_intrinsic_arg *&a : modproc_args) a = nullptr;
   functions = subroutines = conversion = next_sym = nullptr;
   all_args = next_arg = nullptr;
   nfunc = nsub = nconv = nargs = 0;
@@ -804,19 +904,26 @@ static void mark_array_args(zor_intrinsic_sym *sym, zor_actual_arglist *actual) 
   }
 }
 
-// Checks one candidate entry.  With `compare`, an entry without a check
-// requires the formal types; otherwise it accepts whatever its argument
-// check would be given.
+// Checks one candidate entry: by its argument check, or, for an entry
+// without one, by comparing each argument's type and kind with its formal.
 static zor_try check_specific(zor_intrinsic_sym *sym, zor_actual_arglist **ap, zor_expr *e,
-                              zor_locus *where, bool compare) {
+                              zor_locus *where) {
   init_arglist(sym);
   zor_try t;
   if (minmax_family(sym)) {
     if (has_check(sym->check))
       t = sym->check.list(*ap);
     else
-      t = compare ? minmax_ts_check(sym, *ap) : SUCCESS;
-    if (t == SUCCESS && e != nullptr && !has_check(sym->check)) e->ts = sym->ts;
+      t = minmax_ts_check(sym, *ap);
+    // A specific of fixed result type gives it (AMAX0 is REAL); the generic
+    // takes the common type its check converted the arguments to.
+    if (t == SUCCESS && e != nullptr) {
+      if (sym->ts.type != BT_UNKNOWN)
+        e->ts = sym->ts;
+      else if (*ap != nullptr && (*ap)->u.expr != nullptr &&
+               (*ap)->u.expr->ts.type != BT_CHARACTER)
+        e->ts = (*ap)->u.expr->ts;
+    }
     return t;
   }
   if (sort_actual(sym->name, ap, sym->formal, where) == FAILURE) return FAILURE;
@@ -840,7 +947,7 @@ static zor_try check_specific(zor_intrinsic_sym *sym, zor_actual_arglist **ap, z
     t = id == ZOR_ISYM_MINLOC || id == ZOR_ISYM_MAXLOC ? sym->check.list(*ap)
                                                        : call_check(sym, *ap);
   } else {
-    t = compare ? do_ts_check(sym, *ap) : SUCCESS;
+    t = do_ts_check(sym, *ap);
     if (t == SUCCESS && e != nullptr) e->ts = sym->ts;
   }
   if (t == FAILURE)
@@ -850,11 +957,6 @@ static zor_try check_specific(zor_intrinsic_sym *sym, zor_actual_arglist **ap, z
   return t;
 }
 
-// A named specific has fixed formal types; a generic or standalone entry
-// leaves its arguments to its check.
-static bool compares_types(const zor_intrinsic_sym *sym) {
-  return sym->specific && !sym->generic;
-}
 
 // ---------------------------------------------------------------------------
 // Folding and resolution of a reference
@@ -1051,16 +1153,28 @@ static zor_try arg_usage(zor_intrinsic_sym *sym, zor_actual_arglist *actual) {
   return SUCCESS;
 }
 
+// Whether a list was already sorted against `sym`: one actual per formal,
+// and for MINLOC and MAXLOC the hidden scalar mask after them.  Sorting
+// it again would drop the placeholders of absent arguments.
+static bool in_formal_order(const zor_intrinsic_sym *sym, const zor_actual_arglist *a) {
+  int n = 0;
+  for (; a != nullptr; a = a->next) n++;
+  int formals = count_formals(sym);
+  bool hidden_mask = sym->id == ZOR_ISYM_MINLOC || sym->id == ZOR_ISYM_MAXLOC;
+  return n == formals || (hidden_mask && n == formals + 1);
+}
+
 static const char *reference_name(zor_expr *e) {
   if (e->value.function.name != nullptr) return e->value.function.name;
   if (e->symbol != nullptr) return e->symbol->name;
   return nullptr;
 }
 
-// Each present array argument conforms with the first one.
-static zor_try elemental_conformance(zor_intrinsic_sym *sym, zor_expr *e) {
+// Each present array argument conforms with the first one; the message
+// names the intrinsic as written, not the specific chosen.
+static zor_try elemental_conformance(const char *name, zor_expr *e) {
   zor_expr *first = nullptr;
-  std::string what = std::string("Argument to ELEMENTAL intrinsic '") + sym->name + "'";
+  std::string what = std::string("Argument to ELEMENTAL intrinsic '") + name + "'";
   for (zor_actual_arglist *a = e->value.function.actual; a != nullptr; a = a->next) {
     zor_expr *x = a->type == ARG_ALT_RETURN ? nullptr : a->u.expr;
     if (x == nullptr || x->rank <= 0) continue;
@@ -1077,7 +1191,8 @@ match zor_intrinsic_func_interface(zor_expr *e, int error_flag) {
   if (zor_has_alt_return(*ap)) return MATCH_NO;
 
   if (zor_intrinsic_sym *known = e->value.function.isym; known != nullptr) {
-    if (!minmax_family(known) && known->id != ZOR_ISYM_CONVERSION) {
+    if (!minmax_family(known) && known->id != ZOR_ISYM_CONVERSION &&
+        !in_formal_order(known, *ap)) {
       int saved = zor_suppress_error;
       zor_suppress_error = 1;
       (void)sort_actual(known->name, ap, known->formal, &e->where);
@@ -1095,6 +1210,7 @@ match zor_intrinsic_func_interface(zor_expr *e, int error_flag) {
   zor_suppress_error = saved || !error_flag;
   zor_current_intrinsic_where = &e->where;
 
+  if (minmax_family(isym)) init_arglist(isym);
   if (minmax_family(isym) && has_check(isym->check) && isym->check.list(*ap) == FAILURE) {
     zor_suppress_error = saved;
     return MATCH_NO;
@@ -1105,7 +1221,7 @@ match zor_intrinsic_func_interface(zor_expr *e, int error_flag) {
     zor_suppress_error = 1;
     for (zor_intrinsic_sym *s = isym->specific_head; s != nullptr; s = s->next) {
       if (s == isym) continue;
-      if (check_specific(s, ap, e, &e->where, true) == SUCCESS) {
+      if (check_specific(s, ap, e, &e->where) == SUCCESS) {
         chosen = s;
         break;
       }
@@ -1113,7 +1229,7 @@ match zor_intrinsic_func_interface(zor_expr *e, int error_flag) {
     zor_suppress_error = saved || !error_flag;
   }
   if (chosen == nullptr) {
-    if (check_specific(isym, ap, e, &e->where, compares_types(isym)) == FAILURE) {
+    if (check_specific(isym, ap, e, &e->where) == FAILURE) {
       zor_suppress_error = saved;
       return MATCH_NO;
     }
@@ -1125,7 +1241,7 @@ match zor_intrinsic_func_interface(zor_expr *e, int error_flag) {
   if (zor_intrinsic_symbol(name, 1, &e->where) != 0) return MATCH_ERROR;
   // The folders name the intrinsic as referenced, not the specific chosen.
   zor_current_intrinsic = isym->name;
-  if (chosen->elemental && elemental_conformance(chosen, e) == FAILURE) return MATCH_ERROR;
+  if (chosen->elemental && elemental_conformance(name, e) == FAILURE) return MATCH_ERROR;
   if (do_simplify(chosen, e) == FAILURE) return MATCH_ERROR;
   if (e->type == EXPR_FUNCTION && !minmax_family(chosen) &&
       arg_usage(chosen, e->value.function.actual) == FAILURE)
@@ -1144,7 +1260,7 @@ match zor_intrinsic_sub_interface(zor_code *c, int error_flag) {
   int saved = zor_suppress_error;
   zor_suppress_error = saved || !error_flag;
   zor_current_intrinsic_where = &c->where;
-  zor_try t = check_specific(isym, ap, nullptr, &c->where, !has_check(isym->check));
+  zor_try t = check_specific(isym, ap, nullptr, &c->where);
   zor_suppress_error = saved;
   if (t == FAILURE) return MATCH_NO;
 
@@ -1160,6 +1276,170 @@ match zor_intrinsic_sub_interface(zor_code *c, int error_flag) {
   if (zor_intrinsic_symbol(name, 0, &c->where) != 0) return MATCH_ERROR;
   mark_array_args(isym, *ap);
   return arg_usage(isym, *ap) == FAILURE ? MATCH_ERROR : MATCH_YES;
+}
+
+// ---------------------------------------------------------------------------
+// Calls of the intrinsic module procedures
+// ---------------------------------------------------------------------------
+
+static zor_try modproc_check(const modproc_row *row, zor_actual_arglist *actual) {
+  zor_expr *a[3] = {};
+  int n = 0, formals = 0;
+  for (zor_actual_arglist *p = actual; p != nullptr && n < 3; p = p->next) a[n++] = p->u.expr;
+  for (zor_intrinsic_arg *f = modproc_args[row->id]; f != nullptr; f = f->next) formals++;
+  switch (formals) {
+    case 1: return row->check.f1(a[0]);
+    case 2: return row->check.f2(a[0], a[1]);
+    default: return row->check.f3(a[0], a[1], a[2]);
+  }
+}
+
+// Sorts the arguments of a call of module procedure `sym` and runs its
+// check, with the procedure's and its formals' names for the messages.
+static const modproc_row *sort_and_check_modproc(zor_symbol *sym, zor_actual_arglist **ap,
+                                                 zor_locus *where, bool subroutine) {
+  const modproc_row *row = find_modproc(sym->attr.iproc);
+  if (row == nullptr)
+    zor_internal_error(subroutine ? "zor_check_intrinsic_modsub(): Bad procedure"
+                                  : "zor_check_intrinsic_modproc(): Bad proc");
+  if (row->subroutine != subroutine) {
+    zor_error(subroutine ? "'%s' at %L is a function, not a subroutine"
+                         : "'%s' at %L is a subroutine, not a function",
+              sym->name, where);
+    return nullptr;
+  }
+  zor_intrinsic_arg *formal = modproc_args[row->id];
+  if (sort_actual(sym->name, ap, formal, where) == FAILURE) return nullptr;
+  zor_current_intrinsic = sym->name;
+  zor_current_intrinsic_where = where;
+  int i = 0;
+  for (zor_intrinsic_arg *f = formal; f != nullptr && i < 5; f = f->next)
+    zor_current_intrinsic_arg[i++] = f->name;
+  for (; i < 5; i++) zor_current_intrinsic_arg[i] = nullptr;
+  if (modproc_check(row, *ap) == FAILURE) {
+    remove_nullargs(ap);
+    return nullptr;
+  }
+  return row;
+}
+
+// The module type of code `itype` seen from the current scope.
+static zor_symbol *intrinsic_type(internal_type itype) {
+  for (zor_namespace *ns = zor_current_ns; ns != nullptr; ns = ns->parent)
+    if (ns->itypes[itype] != nullptr) return ns->itypes[itype];
+  zor_internal_error("intrinsic_type(): Can't find intrinsic type");
+}
+
+static void set_result(zor_expr *e, bt type, int kind, zor_symbol *derived, int rank,
+                       const char *iname) {
+  e->ts.type = type;
+  e->ts.kind = kind;
+  e->ts.derived = derived;
+  e->rank = rank;
+  e->value.function.iname = iname;
+}
+
+static int arg_rank(zor_expr *x) { return x != nullptr && x->rank > 0 ? x->rank : 0; }
+
+zor_try zor_check_intrinsic_modfunc(zor_symbol *sym, zor_expr *e) {
+  zor_actual_arglist **ap = &e->value.function.actual;
+  const modproc_row *row = sort_and_check_modproc(sym, ap, &e->where, false);
+  if (row == nullptr) return FAILURE;
+  zor_expr *x = *ap != nullptr ? (*ap)->u.expr : nullptr;
+  zor_expr *y = *ap != nullptr && (*ap)->next != nullptr ? (*ap)->next->u.expr : nullptr;
+  int xkind = x != nullptr ? x->ts.kind : 0;
+  int rank = std::max(arg_rank(x), arg_rank(y));
+  int dl = zor_default_logical_kind();
+  switch (row->id) {
+    case IPROC_C_LOC:
+      set_result(e, BT_DERIVED, 0, intrinsic_type(ITYPE_C_PTR), 0, nullptr);
+      break;
+    case IPROC_C_FUNLOC:
+      set_result(e, BT_DERIVED, 0, intrinsic_type(ITYPE_C_FUNPTR), 0, nullptr);
+      break;
+    case IPROC_C_ASSOCIATED:
+      break;
+    case IPROC_IEEE_SUPPORT_FLAG: case IPROC_IEEE_SUPPORT_HALTING:
+    case IPROC_IEEE_SUPPORT_DATATYPE: case IPROC_IEEE_SUPPORT_DENORMAL:
+    case IPROC_IEEE_SUPPORT_DIVIDE: case IPROC_IEEE_SUPPORT_INF: case IPROC_IEEE_SUPPORT_NAN:
+    case IPROC_IEEE_SUPPORT_ROUNDING: case IPROC_IEEE_SUPPORT_SQRT:
+    case IPROC_IEEE_SUPPORT_STANDARD: case IPROC_IEEE_SUPPORT_UNDERFLOW_CONTROL:
+      // Every kind of the target has these features.
+      zor_replace_expr(e, zor_logical_expr(1, &e->where));
+      return SUCCESS;
+    case IPROC_IEEE_CLASS:
+      set_result(e, BT_DERIVED, 0, intrinsic_type(ITYPE_IEEE_CLASS), rank,
+                 zor_get_fstring("_zor_class_%d", xkind));
+      break;
+    case IPROC_IEEE_IS_FINITE:
+      set_result(e, BT_LOGICAL, dl, nullptr, rank, zor_get_fstring("_zor_is_finite_%d", xkind));
+      break;
+    case IPROC_IEEE_IS_NAN:
+      set_result(e, BT_LOGICAL, dl, nullptr, rank, zor_get_fstring("_zor_isnan_%d", xkind));
+      break;
+    case IPROC_IEEE_IS_NEGATIVE:
+      set_result(e, BT_LOGICAL, dl, nullptr, rank,
+                 zor_get_fstring("_zor_is_negative_%d", xkind));
+      break;
+    case IPROC_IEEE_IS_NORMAL:
+      set_result(e, BT_LOGICAL, dl, nullptr, rank, zor_get_fstring("_zor_is_normal_%d", xkind));
+      break;
+    case IPROC_IEEE_UNORDERED:
+      set_result(e, BT_LOGICAL, dl, nullptr, rank, zor_get_fstring("_zor_unordered_%d", xkind));
+      break;
+    case IPROC_IEEE_VALUE:
+      set_result(e, BT_REAL, xkind, nullptr, arg_rank(y), zor_get_fstring("_zor_value_%d", xkind));
+      break;
+    case IPROC_IEEE_COPY_SIGN: case IPROC_IEEE_LOGB: case IPROC_IEEE_NEXT_AFTER:
+    case IPROC_IEEE_REM: case IPROC_IEEE_RINT: case IPROC_IEEE_SCALB: {
+      static constexpr struct {
+        internal_proc id;
+        const char *pattern;
+      } names[] = {{IPROC_IEEE_COPY_SIGN, "_zor_copy_sign_%d"},
+                   {IPROC_IEEE_LOGB, "_zor_logb_%d"},
+                   {IPROC_IEEE_NEXT_AFTER, "_zor_next_after_%d"},
+                   {IPROC_IEEE_REM, "_zor_rem_%d"},
+                   {IPROC_IEEE_RINT, "_zor_rint_%d"},
+                   {IPROC_IEEE_SCALB, "_zor_scalb_%d"}};
+      for (const auto &n : names)
+        if (n.id == row->id)
+          set_result(e, BT_REAL, xkind, nullptr, rank, zor_get_fstring(n.pattern, xkind));
+      break;
+    }
+    case IPROC_IEEE_SELECTED_REAL_KIND: {
+      zor_expr *folded = zor_simplify_selected_real_kind(x, y);
+      if (folded == &zor_bad_expr) return FAILURE;
+      if (folded != nullptr) {
+        folded->where = e->where;
+        zor_replace_expr(e, folded);
+        return SUCCESS;
+      }
+      set_result(e, BT_INTEGER, zor_integer_kinds[0].kind, nullptr, 0,
+                 zor_get_string("_zor_selected_real_kind"));
+      break;
+    }
+    default:
+      zor_internal_error("zor_check_intrinsic_modproc(): Bad proc");
+  }
+  zor_intrinsic_sym usage{};
+  usage.formal = modproc_args[row->id];
+  if (arg_usage(&usage, *ap) == FAILURE) return FAILURE;
+  e->symbol = sym;
+  if (e->ts.type == BT_UNKNOWN && sym->ts.type != BT_UNKNOWN) {
+    e->ts = sym->ts;
+    e->rank = 0;
+    e->value.function.iname = nullptr;
+  }
+  return SUCCESS;
+}
+
+zor_try zor_check_intrinsic_modsub(zor_symbol *sym, zor_code *c) {
+  zor_actual_arglist **ap = &c->ext.sub.actual;
+  const modproc_row *row = sort_and_check_modproc(sym, ap, &c->where, true);
+  if (row == nullptr) return FAILURE;
+  zor_intrinsic_sym usage{};
+  usage.formal = modproc_args[row->id];
+  return arg_usage(&usage, *ap);
 }
 
 // ---------------------------------------------------------------------------

@@ -171,6 +171,13 @@ match zor_intrinsic_func_interface(zor_expr *e, int error_flag);
 // a PURE procedure is "Subroutine call to intrinsic '%s' at %L is not PURE"
 // and MATCH_ERROR.
 match zor_intrinsic_sub_interface(zor_code *c, int error_flag);
+// Checks a call of procedure `sym` of an intrinsic module (by its `iproc`
+// code) and gives the reference its result: a type, rank and routine name,
+// or for the IEEE_SUPPORT_* inquiries the constant .TRUE. and for
+// IEEE_SELECTED_REAL_KIND of constants the kind.  FAILURE after the
+// matcher's or the check's message.
+zor_try zor_check_intrinsic_modfunc(zor_symbol *sym, zor_expr *e);
+zor_try zor_check_intrinsic_modsub(zor_symbol *sym, zor_code *c);
 // Marks the symbol of that name in the current scope (parents searched) as
 // an intrinsic procedure.  0 when done or when there is no such symbol, 1
 // when adding an attribute failed (the setter reported why).
@@ -592,3 +599,15 @@ zor_try zor_check_ieee_is_normal(zor_expr *x);
 zor_try zor_check_ieee_support(zor_expr *x);
 zor_try zor_check_ieee_support_rounding(zor_expr *round, zor_expr *x);
 zor_try zor_check_ieee_value(zor_expr *x, zor_expr *cls);
+zor_try zor_check_ieee_real2(zor_expr *x, zor_expr *y);
+zor_try zor_check_ieee_scalb(zor_expr *x, zor_expr *i);
+zor_try zor_check_ieee_support_flag(zor_expr *flag, zor_expr *x);
+zor_try zor_check_ieee_selected_real_kind(zor_expr *p, zor_expr *r);
+zor_try zor_check_ieee_get_flag(zor_expr *flag, zor_expr *value);
+zor_try zor_check_ieee_set_flag(zor_expr *flag, zor_expr *value);
+zor_try zor_check_ieee_get_status(zor_expr *status_value);
+zor_try zor_check_ieee_set_status(zor_expr *status_value);
+zor_try zor_check_ieee_get_rounding_mode(zor_expr *round_value);
+zor_try zor_check_ieee_set_rounding_mode(zor_expr *round_value);
+zor_try zor_check_ieee_get_underflow_mode(zor_expr *gradual);
+zor_try zor_check_ieee_set_underflow_mode(zor_expr *gradual);

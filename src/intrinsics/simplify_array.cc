@@ -248,6 +248,41 @@ static zor_expr *simplify_bound0(zor_expr *array, int d, zor_expr *dim, bool upp
   return bound_result(n, &array->where, name);
 }
 
+// The bounds of an array value that is no variable (a constant array, an
+// expression folded to one): 1 and the extent along each dimension.
+static zor_expr *constant_array_bound(zor_expr *array, zor_expr *dim, bool upper) {
+  const char *name = upper ? "UBOUND" : "LBOUND";
+  int rank = array->rank;
+  if (rank < 1 || array->shape == nullptr) return nullptr;
+  for (int d = 0; d < rank; d++)
+    if (array->shape[d] == nullptr) return nullptr;
+  auto bound = [&](int d) {
+    return bound_result(upper ? big_copy(array->shape[d]) : big_copy(bi_1), &array->where, name);
+  };
+  if (dim != nullptr) {
+    if (!integer_constant(dim)) return nullptr;
+    int d;
+    if (zor_extract_int(dim, &d) != nullptr || d < 1 || d > rank) {
+      zor_error("Bad DIM argument of %s at %L", name, &dim->where);
+      return &zor_bad_expr;
+    }
+    return bound(d - 1);
+  }
+  zor_typespec ts{};
+  ts.type = BT_INTEGER;
+  ts.kind = result_kind();
+  built_array result(&ts, &array->where, {rank});
+  for (int d = 0; d < rank; d++) {
+    zor_expr *b = bound(d);
+    if (b == &zor_bad_expr) {
+      zor_free_expr(result.array);
+      return b;
+    }
+    result.append(b);
+  }
+  return result.array;
+}
+
 static zor_expr *simplify_bound(zor_expr *array, zor_expr *dim, bool upper) {
   const char *name = upper ? "UBOUND" : "LBOUND";
   if (array == nullptr) return nullptr;
@@ -255,6 +290,7 @@ static zor_expr *simplify_bound(zor_expr *array, zor_expr *dim, bool upper) {
     zor_error("Argument of %s at %L must be an array", name, &array->where);
     return &zor_bad_expr;
   }
+  if (array->type == EXPR_ARRAY) return constant_array_bound(array, dim, upper);
   if (array->type != EXPR_VARIABLE) return nullptr;
 
   if (dim != nullptr) {

@@ -21,7 +21,7 @@
 // The longest string REPEAT builds at compile time; a longer result is
 // left to run time, so that a large repetition count cannot make the
 // compiler itself exhaust memory.
-constexpr std::int64_t repeat_limit = std::int64_t{1} << 24;
+constexpr std::int64_t repeat_limit = ZOR_MAX_EXPANSION;
 
 static bool constant_of(const zor_expr *e, bt type) {
   return e != nullptr && e->type == EXPR_CONSTANT && e->ts.type == type;

@@ -104,10 +104,10 @@ static constexpr module_entity iso_fortran_env[] = {
 static constexpr module_entity iso_c_binding[] = {
     integer("c_int", 4),
     integer("c_short", 2),
-    integer("c_long", 8),
+    integer("c_long", 4),
     integer("c_long_long", 8),
     integer("c_signed_char", 1),
-    integer("c_size_t", 8),
+    integer("c_size_t", 4),
     integer("c_int8_t", 1),
     integer("c_int16_t", 2),
     integer("c_int32_t", 4),
@@ -121,7 +121,7 @@ static constexpr module_entity iso_c_binding[] = {
     integer("c_int_fast32_t", 4),
     integer("c_int_fast64_t", 8),
     kind_of("c_intmax_t", VALUE_INTEGER_KIND),
-    integer("c_intptr_t", 8),
+    integer("c_intptr_t", 4),
     kind_of("c_float", VALUE_REAL_KIND),
     kind_of("c_double", VALUE_DOUBLE_KIND),
     integer("c_long_double", -1),
@@ -405,9 +405,13 @@ static zor_expr *structure_constant(internal_type itype, internal_value ivalue) 
 
 static void enter(const module_entity &e) {
   switch (e.kind) {
-    case ENTITY_INTEGER:
-      zor_module_parameter(e.name, zor_int_expr(integer_value(e)));
+    case ENTITY_INTEGER: {
+      // Default INTEGER, so of kind 8 under -i8.
+      zor_expr *v = zor_int_expr(integer_value(e));
+      v->ts.kind = zor_default_integer_kind(1);
+      zor_module_parameter(e.name, v);
       break;
+    }
     case ENTITY_CHARACTER: {
       zor_expr *c = zor_char_expr(1, zor_default_character_kind());
       c->value.character.string[0] = static_cast<char>(e.value);

@@ -769,9 +769,11 @@ static zor_try init_symbol(zor_symbol *sym, zor_expr **init_p) {
   if (sym->attr.dimension && sym->as != nullptr && init->rank == 0)
     init->rank = sym->as->rank;
   if (sym->attr.flavor == FL_PARAMETER && sym->as != nullptr) {
+    // The bounds of a named constant are initialization expressions: the
+    // intrinsic references in them are checked and folded there.
     for (int i = 0; i < sym->as->rank && i < ZOR_MAX_DIMENSIONS; i++) {
-      if (zor_simplify_expr(sym->as->lower[i]) == FAILURE ||
-          zor_simplify_expr(sym->as->upper[i]) == FAILURE)
+      if (zor_check_init_expr(sym->as->lower[i]) == FAILURE ||
+          zor_check_init_expr(sym->as->upper[i]) == FAILURE)
         return fail();
     }
     if (!zor_constant_array_spec(sym->as, 1)) return fail();

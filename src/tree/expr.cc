@@ -1231,6 +1231,10 @@ static zor_try expand_init_constructor(zor_expr *e) {
 }
 
 static zor_try simplify_constructor(zor_expr *e) {
+  // An element whose rank is not settled yet (an intrinsic reference that
+  // the initialization-expression check binds and folds) leaves the
+  // constructor unexpanded until then; that check reports what stays
+  // non-constant.
   if (e->type == EXPR_ARRAY && zor_simplify_mode == SIMP_INIT) {
     if (expand_init_constructor(e) == FAILURE) return FAILURE;
     if (zor_expanded_ac(e)) return SUCCESS;
@@ -1256,16 +1260,18 @@ zor_try zor_simplify_expr(zor_expr *e) {
       return SUCCESS;
     case EXPR_OP:
       return simplify_intrinsic_op(e);
-    case EXPR_FUNCTION:
-      if (!(zor_simplify_mode == SIMP_INIT && check_inquiry(e, false))) {
-        for (zor_actual_arglist *a = e->value.function.actual; a != nullptr; a = a->next)
-          if (a->type != ARG_ALT_RETURN && zor_simplify_expr(a->u.expr) == FAILURE)
-            return FAILURE;
-      }
+    case EXPR_FUNCTION: {
+      // The first argument of an inquiry need not be constant and is left
+      // alone; the DIM of LBOUND, SIZE and UBOUND is simplified like any.
+      zor_actual_arglist *a = e->value.function.actual;
+      if (zor_simplify_mode == SIMP_INIT && check_inquiry(e, false) && a != nullptr) a = a->next;
+      for (; a != nullptr; a = a->next)
+        if (a->type != ARG_ALT_RETURN && zor_simplify_expr(a->u.expr) == FAILURE) return FAILURE;
       if (e->value.function.isym != nullptr &&
           zor_intrinsic_func_interface(e, 1) == MATCH_ERROR)
         return FAILURE;
       return SUCCESS;
+    }
     case EXPR_SUBSTRING: {
       if (simplify_ref_chain(e->ref) == FAILURE) return FAILURE;
       if (e->ref == nullptr || e->ref->type != REF_SUBSTRING) return SUCCESS;
@@ -1397,13 +1403,30 @@ static bool name_in(const char *name, std::initializer_list<const char *> names)
   return false;
 }
 
+// Whether a function reference can only mean the intrinsic of its name:
+// nothing declared makes the name a procedure of the program's own (an
+// EXTERNAL, a dummy, a statement function, a module or internal
+// procedure, an interface, an entity brought in by USE).
+static bool names_intrinsic(zor_expr *e) {
+  if (e->value.function.isym != nullptr) return true;
+  if (zor_find_function(function_name(e)) == nullptr) return false;
+  const zor_symbol *sym = e->symbol;
+  if (sym == nullptr || sym->attr.intrinsic) return true;
+  if (zor_generic_name(sym->name) && zor_find_generic(sym->name, zor_current_ns) != nullptr)
+    return false;
+  const symbol_attribute &a = sym->attr;
+  if (a.external || a.dummy || a.use_assoc || a.entry || a.proc == PROC_ST_FUNCTION ||
+      a.proc == PROC_MODULE || a.proc == PROC_INTERNAL || a.proc == PROC_EXTERNAL ||
+      a.proc == PROC_DUMMY || a.if_source == IFSRC_DECL || a.if_source == IFSRC_IFBODY)
+    return false;
+  return a.flavor == FL_UNKNOWN || a.flavor == FL_PROCEDURE;
+}
+
 // The inquiry rule: an inquiry function whose argument need not be
 // constant.  With `attach`, the reference is prepared as the rule says.
 static bool check_inquiry(zor_expr *e, bool attach) {
   if (e->type != EXPR_FUNCTION || e->value.function.pointer != nullptr) return false;
-  if (e->symbol != nullptr && e->value.function.isym == nullptr &&
-      !e->symbol->attr.intrinsic)
-    return false;
+  if (!names_intrinsic(e)) return false;
   const char *name = function_name(e);
   bool one = name_in(name, {"bit_size", "digits", "epsilon", "huge", "kind", "len",
                             "maxexponent", "minexponent", "precision", "radix", "range",
@@ -1422,7 +1445,6 @@ static bool check_inquiry(zor_expr *e, bool attach) {
   if (isym == nullptr) return false;
   if (!attach) return true;
 
-  e->value.function.isym = isym;
   if (arg->type == EXPR_UNKNOWN) arg->type = EXPR_VARIABLE;
   zor_symbol *sym = arg->symbol;
   if (sym != nullptr) {
@@ -1454,7 +1476,9 @@ static zor_try check_init_function(zor_expr *e) {
       if (dim != nullptr && dim->type != ARG_ALT_RETURN && check_init_expr(dim->u.expr) == FAILURE)
         return FAILURE;
     }
-    return SUCCESS;
+    // The reference is checked and folded like any other; only its
+    // argument need not be constant.
+    return zor_intrinsic_func_interface(e, 1) == MATCH_YES ? SUCCESS : FAILURE;
   }
   if (name_in(name, {"all", "allocated", "any", "associated", "count", "cshift", "dot_product",
                      "eoshift", "matmul", "maxloc", "maxval", "minloc", "minval", "pack",
@@ -1465,10 +1489,18 @@ static zor_try check_init_function(zor_expr *e) {
   }
   for (zor_actual_arglist *a = e->value.function.actual; a != nullptr; a = a->next)
     if (a->type != ARG_ALT_RETURN && check_init_expr(a->u.expr) == FAILURE) return FAILURE;
-  match m = zor_intrinsic_func_interface(e, 0);
+  // A procedure of an intrinsic module is checked by its own rules.
+  if (e->symbol != nullptr && e->symbol->attr.iproc != IPROC_NONE &&
+      e->value.function.pointer == nullptr)
+    return zor_check_intrinsic_modfunc(e->symbol, e);
+  // A reference that names an intrinsic is matched with its errors shown;
+  // it then fails with the matcher's own message.
+  bool intrinsic = names_intrinsic(e);
+  match m = zor_intrinsic_func_interface(e, intrinsic ? 1 : 0);
   if (m == MATCH_NO) {
-    zor_error("Function '%s' in initialization expression at %L must be an intrinsic function",
-              name, &e->where);
+    if (!intrinsic)
+      zor_error("Function '%s' in initialization expression at %L must be an intrinsic function",
+                name, &e->where);
     return FAILURE;
   }
   return m == MATCH_ERROR ? FAILURE : SUCCESS;
@@ -1516,7 +1548,22 @@ static zor_try check_init_expr(zor_expr *e) {
       return check_init_function(e);
     case EXPR_UNKNOWN:
     case EXPR_VARIABLE:
-      if (iterator_with_value(e)) return SUCCESS;
+      if (iterator_with_value(e)) {
+        // An implied-DO variable is an INTEGER scalar, also as the
+        // argument of an intrinsic checked before the loop runs.
+        if (e->ts.type == BT_UNKNOWN) {
+          if (e->symbol->ts.type == BT_UNKNOWN) (void)zor_set_default_type(e->symbol, 0, nullptr);
+          if (e->symbol->ts.type == BT_INTEGER) {
+            e->ts = e->symbol->ts;
+          } else {
+            e->ts.type = BT_INTEGER;
+            e->ts.kind = zor_default_integer_kind(1);
+          }
+        }
+        if (e->rank < 0) e->rank = 0;
+        e->type = EXPR_VARIABLE;
+        return SUCCESS;
+      }
       if (zor_simplify_expr(e) == FAILURE) return FAILURE;
       if (e->type != EXPR_VARIABLE && e->type != EXPR_UNKNOWN) return SUCCESS;
       if (e->symbol != nullptr && e->symbol->attr.flavor == FL_PARAMETER) {
@@ -1545,13 +1592,49 @@ static zor_try check_init_expr(zor_expr *e) {
   }
 }
 
+// Whether a function reference is left in the expression: one that could
+// not be folded (a run-time routine such as RAND, or a value the folders
+// do not compute, such as LOG of a complex) never makes a constant.  An
+// implied DO left unexpanded is judged when it is expanded.
+static bool holds_call(zor_expr *e) {
+  if (e == nullptr) return false;
+  switch (static_cast<int>(e->type)) {
+    case EXPR_FUNCTION:
+      return true;
+    case EXPR_OP:
+      return holds_call(e->value.op.op1) || holds_call(e->value.op.op2);
+    case EXPR_ARRAY:
+    case EXPR_STRUCTURE:
+      for (zor_constructor *c = e->value.constructor.c; c != nullptr; c = c->next)
+        if (c->iterator == nullptr && holds_call(c->expr)) return true;
+      return false;
+    default:
+      return false;
+  }
+}
+
+// How deep zor_check_init_expr is nested: the elements of a constructor
+// are checked one by one, an implied DO's before its variable has values.
+static int init_check_depth;
+
 zor_try zor_check_init_expr(zor_expr *e) {
   if (e == nullptr) return SUCCESS;
   mode_guard mode(SIMP_INIT);
+  struct depth_guard {
+    depth_guard() { init_check_depth++; }
+    ~depth_guard() { init_check_depth--; }
+  } depth;
+  bool outermost = init_check_depth == 1;
   if (zor_resolve_expr(e) == FAILURE) return FAILURE;
   if (zor_simplify_expr(e) == FAILURE) return FAILURE;
   if (check_init_expr(e) == FAILURE) return FAILURE;
-  if (!zor_is_constant_expr(e)) {
+  // A part of the expression (a constructor element, an operand) is judged
+  // with the whole, once the implied DOs around it have run.
+  if (!outermost) return SUCCESS;
+  // The references checked above are folded now: expand what they left.
+  if (e->type == EXPR_ARRAY && zor_simplify_expr(e) == FAILURE) return FAILURE;
+  if (!zor_is_constant_expr(e) || holds_call(e) ||
+      (e->type == EXPR_ARRAY && !zor_expanded_ac(e))) {
     zor_error("Expression at %C is not an initialization expression");
     return FAILURE;
   }

@@ -26,8 +26,25 @@ class IntrinsicTest : public ExprTest {
   // errors shown; the result of the resolution goes to *m.
   zor_expr *call(const std::string &text, match *m) {
     zor_expr *e = expr(text);
-    *m = e != nullptr && e->type == EXPR_FUNCTION ? zor_intrinsic_func_interface(e, 1) : MATCH_NO;
+    *m = e != nullptr && e->type == EXPR_FUNCTION ? resolve_call(e) : MATCH_NO;
     return e;
+  }
+
+  // Resolves the references among the arguments first, innermost first,
+  // and simplifies the arguments, as expression resolution does before it
+  // matches a reference; then the reference itself.
+  static match resolve_call(zor_expr *e) {
+    for (zor_actual_arglist *a = e->value.function.actual; a != nullptr; a = a->next) {
+      zor_expr *x = a->type == ARG_ALT_RETURN ? nullptr : a->u.expr;
+      if (x == nullptr) continue;
+      if (x->type == EXPR_FUNCTION && x->value.function.isym == nullptr &&
+          resolve_call(x) != MATCH_YES)
+        return MATCH_ERROR;
+      if (x->type == EXPR_ARRAY && zor_resolve_array_constructor(x) == FAILURE)
+        return MATCH_ERROR;
+      if (zor_simplify_expr(x) == FAILURE) return MATCH_ERROR;
+    }
+    return zor_intrinsic_func_interface(e, 1);
   }
 
   // The message of a reference that no entry accepts.

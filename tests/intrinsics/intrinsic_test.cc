@@ -28,7 +28,9 @@ TEST_F(IntrinsicTest, GenericsChainTheirSpecificsInOrder) {
   std::string chain;
   for (zor_intrinsic_sym *s = abs->specific_head; s != nullptr; s = s->next)
     chain += (s->hidden ? "<" + std::to_string(s->ts.kind) + ">" : std::string(s->name)) + " ";
-  EXPECT_EQ(chain, "iabs dabs cabs zabs cdabs <10> <16> ");
+  // The hidden specifics of the extended and quad kinds, for COMPLEX and
+  // then for REAL arguments.
+  EXPECT_EQ(chain, "iabs dabs cabs zabs cdabs <10> <16> <10> <16> ");
 
   zor_intrinsic_sym *iabs = zor_find_function("iabs");
   ASSERT_NE(iabs, nullptr);
@@ -150,7 +152,9 @@ TEST_F(ChoiceTest, ResultTypeOfTheChosenEntry) {
 
 TEST_F(ChoiceTest, PositionalLogicalSecondArgumentOfSumIsTheMask) {
   zor_expr *e = typed("sum(a, m)", {ts(BT_INTEGER, 4), ts(BT_LOGICAL, 4)});
-  ASSERT_EQ(zor_intrinsic_func_interface(e, 1), MATCH_YES);
+  e->value.function.actual->u.expr->rank = 1;  // SUM needs an array
+  e->value.function.actual->next->u.expr->rank = 0;
+  ASSERT_EQ(zor_intrinsic_func_interface(e, 1), MATCH_YES) << pending();
   zor_actual_arglist *a = e->value.function.actual;
   ASSERT_NE(a->next, nullptr);
   EXPECT_EQ(a->next->u.expr, nullptr);

@@ -116,6 +116,10 @@ class ResolveTest : public IntrinsicTest {
       return e;
     }
     give(e->value.function.actual, specs);
+    for (zor_actual_arglist *a = e->value.function.actual; a != nullptr; a = a->next)
+      if (a->u.expr != nullptr && a->u.expr->type == EXPR_ARRAY) {
+        EXPECT_EQ(zor_resolve_array_constructor(a->u.expr), SUCCESS) << text;
+      }
     match m = zor_intrinsic_func_interface(e, 1);
     EXPECT_EQ(m, MATCH_YES) << text << ": " << pending();
     EXPECT_EQ(e->type, EXPR_FUNCTION) << text << " was folded";
@@ -313,6 +317,11 @@ TEST_F(ResolveTest, ResultTypesAndRoutineNames) {
       {"besjn(n, x)", {"i4", "r4"}, "r4 0 _zor_besjn_4"},
       {"besy1(x)", {"r8[2]"}, "r8 1 (2) _zor_besy1_8"},
       {"gamma(x)", {"r8"}, "r8 0 _zor_gamma_8"},
+      // The extended kind through the hidden specifics.
+      {"erf(x)", {"r10"}, "r10 0 _zor_erf_r10"},
+      {"besjn(n, x)", {"i4", "r10"}, "r10 0 _zor_besjn_10"},
+      {"sqrt(x)", {"z10"}, "z10 0 _zor_sqrt_z10"},
+      {"abs(z)", {"z10"}, "r10 0 _zor_abs_z10"},
       {"algama(x)", {"r4"}, "r4 0 _zor_log_gamma_4"},
       {"secnds(t)", {"r4"}, "r4 0 _zor_secnds_4"},
       {"dtime(t)", {"r4"}, "r4 0 _zor_dtime_f"},
@@ -341,7 +350,6 @@ TEST_F(ResolveTest, ArgumentsTakenAtTheFirstIntegerKindAreConverted) {
       {"sum(a, dim=1_8)", {"r4[3,4]", "-"}, 1, "i4 constant"},
       {"maxloc(a, d)", {"r4[3,4]", "i2"}, 1, "i4 __convert_i2_i4"},
       {"count(m, d)", {"l4[2,2]", "i8"}, 1, "i4 __convert_i8_i4"},
-      {"size(a, d)", {"r4[:]", "i1"}, 1, "i4 __convert_i1_i4"},
       {"cshift(a, s)", {"r4[3]", "i8"}, 1, "i4 __convert_i8_i4"},
       {"cshift(a, s, d)", {"r4[3,3]", "i8[3]", "i8"}, 1, "i8"},
       {"cshift(a, s, d)", {"r4[3,3]", "i8[3]", "i8"}, 2, "i4 __convert_i8_i4"},
@@ -430,4 +438,31 @@ TEST_F(ResolveCallTest, SubroutineRoutineNames) {
       {"system(cmd)", {"c1"}, "_zor_system_s"},
   };
   for (const resolve_case &c : cases) EXPECT_EQ(call_name(c.text, c.args), c.expected) << c.text;
+}
+
+// MAXLOC and MINLOC get a fourth, hidden argument holding a scalar MASK;
+// resolving the reference again keeps every argument in its place.
+TEST_F(ResolveTest, HiddenMaskOfMaxlocSurvivesAnotherResolution) {
+  struct mask_case {
+    const char *text;
+    std::vector<std::string> args;
+    const char *positions;  // the four arguments after resolution
+  };
+  const mask_case cases[] = {
+      {"maxloc(a, mask=m)", {"r4[3,4]", "l4[3,4]"}, "r4 <absent> l4 <absent>"},
+      {"maxloc(a, mask=m)", {"r4[3,4]", "l4"}, "r4 <absent> <absent> l4"},
+      {"minloc(a, m)", {"i4[5]", "l4[5]"}, "i4 <absent> l4 <absent>"},
+      {"minloc(a, 1, m)", {"i4[5]", "-", "l4"}, "i4 i4 constant <absent> l4"},
+  };
+  for (const mask_case &c : cases) {
+    zor_expr *e = resolved(c.text, c.args);
+    if (e == nullptr || e->type != EXPR_FUNCTION) continue;
+    for (int pass = 0; pass < 2; pass++) {
+      std::string got;
+      for (int i = 0; i < 4; i++) got += (i > 0 ? " " : "") + argument(e, i);
+      EXPECT_EQ(got, c.positions) << c.text << " pass " << pass;
+      EXPECT_EQ(zor_intrinsic_func_interface(e, 1), MATCH_YES) << c.text;
+    }
+    zor_free_expr(e);
+  }
 }

@@ -36,12 +36,7 @@ class ArrayFoldTest : public IntrinsicTest {
 
   // Resolves the intrinsic references among the arguments, innermost
   // first, and then the reference itself, as the simplification walk does.
-  static match resolve(zor_expr *e) {
-    for (zor_actual_arglist *a = e->value.function.actual; a != nullptr; a = a->next)
-      if (a->u.expr != nullptr && a->u.expr->type == EXPR_FUNCTION && resolve(a->u.expr) != MATCH_YES)
-        return MATCH_ERROR;
-    return zor_intrinsic_func_interface(e, 1);
-  }
+  static match resolve(zor_expr *e) { return resolve_call(e); }
 
   std::string folded_array(const std::string &text) {
     zor_expr *e = expr(text);
@@ -98,14 +93,12 @@ TEST_F(ArrayFoldTest, TransposeShapeAndSize) {
   static const fold_case cases[] = {
       {"transpose(reshape([1, 2, 3, 4, 5, 6], [2, 3]))", "[1_4,3_4,5_4,2_4,4_4,6_4](3,2)"},
       {"transpose(reshape([1, 2], [1, 2]))", "[1_4,2_4](2,1)"},
-      {"transpose(7)", "7_4"},
       {"shape(reshape([1, 2, 3, 4, 5, 6], [3, 2]))", "[3_4,2_4](2)"},
       {"shape([1, 2, 3])", "[3_4](1)"},
       {"shape(5)", "[](0)"},
       {"size([1, 2, 3])", "3_4"},
       {"size(reshape([1, 2, 3, 4, 5, 6], [2, 3]))", "6_4"},
       {"size(reshape([1, 2, 3, 4, 5, 6], [2, 3]), 2)", "3_4"},
-      {"size(reshape([1, 2, 3, 4, 5, 6], [2, 3]), 1_8)", "2_4"},
       {"size(reshape([1], [4, 0]), 1)", "4_4"},
   };
   for (const fold_case &c : cases) EXPECT_EQ(folded_array(c.call), c.value) << c.call;
@@ -115,9 +108,33 @@ TEST_F(ArrayFoldTest, UnfoldableReferencesStayCalls) {
   // Not constant, or larger than one constructor may hold outside an
   // initialization expression.
   for (const char *text : {"reshape([1, n], [2])", "reshape([1, 2], [n])",
-                           "reshape([0], [5000, 5000], pad=[0])", "transpose(x)", "size(x)",
-                           "shape(x)", "lbound(x)"})
+                           "reshape([0], [5000, 5000], pad=[0])"})
     EXPECT_EQ(folded_array(text), "<no>") << text;
+  EXPECT_EQ(declared("real :: x(n, 2)", "transpose(x)"), "<no>");
+  EXPECT_EQ(declared("real :: x(n)", "size(x)"), "<no>");
+  EXPECT_EQ(declared("real :: x(n)", "shape(x)"), "<no>");
+  EXPECT_EQ(declared("real, allocatable :: x(:)", "lbound(x)"), "<no>");
+}
+
+// The argument checks run before the folders: a scalar where an array is
+// required, a DIM beyond the rank of a declared array, or a DIM of SIZE of
+// another kind than the default integer fail to match at all.
+TEST_F(ArrayFoldTest, ChecksComeBeforeTheFolders) {
+  static const fold_case cases[] = {
+      {"transpose(7)", "'matrix' argument of 'transpose' intrinsic at (1) must be of rank 2"},
+      {"size(reshape([1, 2, 3, 4, 5, 6], [2, 3]), 1_8)",
+       "'dim' argument of 'size' intrinsic at (1) must be of kind 4"},
+      {"size(5)", "'array' argument of 'size' intrinsic at (1) must be an array"},
+      {"reshape([1], [1, 1, 1, 1, 1, 1, 1, 1])",
+       "'shape' argument of 'reshape' intrinsic at (1) has more than 7 elements"},
+      {"reshape([1, 2, 3, 4], [2, 2], order=[1])",
+       "'order' argument of 'reshape' intrinsic at (1) must have the same size as the 'shape' "
+       "argument"},
+      {"reshape([1, 2, 3, 4], [2, 2], order=[1, 2, 3])",
+       "'order' argument of 'reshape' intrinsic at (1) must have the same size as the 'shape' "
+       "argument"},
+  };
+  for (const fold_case &c : cases) EXPECT_EQ(call_error(c.call), c.value) << c.call;
 }
 
 TEST_F(ArrayFoldTest, BoundsOfDeclaredArrays) {
@@ -153,37 +170,48 @@ TEST_F(ArrayFoldTest, BoundsOfDeclaredArrays) {
       {"integer, allocatable :: c(:)", "lbound(c, 1)", "<no>"},
       {"integer, pointer :: c(:, :)", "ubound(c)", "<no>"},
       {"integer(8) :: h(-3000000000_8:1)", "ubound(h, 1)", "1_4"},
+      // A named constant keeps its declared bounds, a section of it has
+      // bounds 1 to its extents.
+      {"integer, parameter :: p(2, 0:2) = 0", "lbound(p, 2)", "0_4"},
+      {"integer, parameter :: p(2, 0:2) = 0", "ubound(p)", "[2_4,2_4](2)"},
+      {"integer, parameter :: p(-1:0) = [5, 6]", "lbound(p(:))", "[1_4](1)"},
   };
   for (const bound_case &c : cases)
     EXPECT_EQ(declared(c.decl, c.call), c.value) << c.decl << " / " << c.call;
 }
 
+// The bounds folders' own messages come only where the argument checks
+// pass; the DIM of a declared array and a scalar ARRAY are the checks'.
 TEST_F(ArrayFoldTest, BoundMessages) {
   struct bound_case {
-    const char *decl, *call, *message;
+    const char *decl, *call, *got, *message;
   };
   static const bound_case cases[] = {
-      {"integer :: a(2, 3)", "lbound(a, 3)", "Bad DIM argument of LBOUND at (1)"},
-      {"integer :: a(2, 3)", "ubound(a, 0)", "Bad DIM argument of UBOUND at (1)"},
-      {"integer :: a(2, 3)", "ubound(a(1, :), 2)", "Bad DIM argument of UBOUND at (1)"},
-      {"integer :: a(2, 3)", "lbound(a, 4000000000_8)", "Bad DIM argument of LBOUND at (1)"},
-      {"integer, parameter :: s = 1", "lbound(s)", "Argument of LBOUND at (1) must be an array"},
-      {"integer :: a(2, 3)", "ubound(a(1, 2))", "Argument of UBOUND at (1) must be an array"},
-      {"integer, parameter :: s = 2", "size(s)", "Argument of SIZE intrinsic at (1) must be an array"},
-      {"integer :: a(2, 3)", "size(a, 3)", "DIM parameter at (1) is out of range"},
-      {"integer(8) :: h(3000000000_8)", "ubound(h, 1)", "<counted>"},
+      {"integer :: a(2, 3)", "lbound(a, 3)", "<no match>", "DIM parameter at (1) is out of range"},
+      {"integer :: a(2, 3)", "ubound(a, 0)", "<no match>", "DIM parameter at (1) is out of range"},
+      {"integer :: a(2, 3)", "ubound(a(1, :), 2)", "<no match>",
+       "DIM parameter at (1) is out of range"},
+      {"integer :: a(2, 3)", "lbound(a, 4000000000_8)", "<no match>",
+       "DIM parameter at (1) is out of range"},
+      {"integer, parameter :: s = 1", "lbound(s)", "<no match>",
+       "'array' argument of 'lbound' intrinsic at (1) must be an array"},
+      {"integer :: a(2, 3)", "ubound(a(1, 2))", "<no match>",
+       "'array' argument of 'ubound' intrinsic at (1) must be an array"},
+      {"integer, parameter :: s = 2", "size(s)", "<no match>",
+       "'array' argument of 'size' intrinsic at (1) must be an array"},
+      {"integer :: a(2, 3)", "size(a, 3)", "<no match>", "DIM parameter at (1) is out of range"},
+      {"integer(8) :: h(3000000000_8)", "ubound(h, 1)", "<error>", "<counted>"},
   };
   for (const bound_case &c : cases) {
     std::string got = declared(c.decl, c.call);
+    EXPECT_EQ(got, c.got) << c.decl << " / " << c.call;
     if (std::string(c.message) == "<counted>") {
       // An overflowing result is reported at once, not left pending.
       int warnings, errors;
       zor_get_errors(&warnings, &errors);
-      EXPECT_EQ(got, "<error>") << c.call;
       EXPECT_EQ(errors, 1) << c.call;
       continue;
     }
-    EXPECT_EQ(got, "<error>") << c.decl << " / " << c.call;
     EXPECT_EQ(pending(), c.message) << c.decl << " / " << c.call;
   }
 }
@@ -192,8 +220,6 @@ TEST_F(ArrayFoldTest, ReshapeMessages) {
   static const fold_case cases[] = {
       {"reshape([1, 2, 3, 4], [2, -2])", "Shape specification at (1) cannot be negative"},
       {"reshape([1], [integer ::])", "Shape specification at (1) cannot be the null array"},
-      {"reshape([1], [1, 1, 1, 1, 1, 1, 1, 1])",
-       "Too many dimensions in shape specification for RESHAPE at (1)"},
       {"reshape([1, 2], [2, 2])", "PAD parameter required for short SOURCE parameter at (1)"},
       {"reshape([1], [2], pad=[integer ::])",
        "PAD parameter required for short SOURCE parameter at (1)"},
@@ -201,13 +227,9 @@ TEST_F(ArrayFoldTest, ReshapeMessages) {
        "ORDER parameter of RESHAPE at (1) is out of range"},
       {"reshape([1, 2, 3, 4], [2, 2], order=[1, 3])",
        "ORDER parameter of RESHAPE at (1) is out of range"},
-      {"reshape([1, 2, 3, 4], [2, 2], order=[1, 3000000000_8])",
+      {"reshape([1, 2, 3, 4], [2, 2], order=[1_8, 3000000000_8])",
        "Error in ORDER parameter of RESHAPE at (1)"},
       {"reshape([1, 2, 3, 4], [2, 2], order=[2, 2])", "Invalid permutation in ORDER parameter at (1)"},
-      {"reshape([1, 2, 3, 4], [2, 2], order=[1])",
-       "ORDER parameter of RESHAPE at (1) is not the same size as SHAPE parameter"},
-      {"reshape([1, 2, 3, 4], [2, 2], order=[1, 2, 3])",
-       "ORDER parameter of RESHAPE at (1) is not the same size as SHAPE parameter"},
       {"reshape([0], [50000, 50000], pad=[0])", "Reshaped array too large at (1)"},
       {"reshape([0], [46341, 46341], pad=[0])", "Reshaped array too large at (1)"},
   };

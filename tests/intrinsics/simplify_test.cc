@@ -178,15 +178,41 @@ TEST_F(IntrinsicTest, FolderMessages) {
       {"char(256)", "Bad character in CHAR function at (1)"},
       {"char(-1)", "Bad character in CHAR function at (1)"},
       {"achar(300)", "Bad character in ACHAR function at (1)"},
-      {"int(1.0, 3)", "Invalid KIND parameter of INT at (1)"},
-      {"real(1, 16)", "Invalid KIND parameter of REAL at (1)"},
-      {"char(65, 4)", "Invalid KIND parameter of CHAR at (1)"},
-      {"nint(1.0, k)", "KIND parameter of NINT at (1) must be an initialization expression"},
   };
   for (const fold_case &c : cases) {
     EXPECT_EQ(folded(c.call), "<error>") << c.call;
     EXPECT_EQ(pending(), c.value) << c.call;
   }
+}
+
+// A KIND argument is judged by the argument check before any folder sees
+// it, so a bad one gets the check's message and the reference no match.
+TEST_F(IntrinsicTest, KindArgumentsAreCheckedBeforeFolding) {
+  static const fold_case cases[] = {
+      {"int(1.0, 3)", "Invalid kind for INTEGER at (1)"},
+      {"real(1, 16)", "Invalid kind for REAL at (1)"},
+      {"char(65, 4)", "Invalid kind for CHARACTER at (1)"},
+      {"floor(1.0, 3)", "Invalid kind for INTEGER at (1)"},
+      {"aint(1.0, 2)", "Invalid kind for REAL at (1)"},
+      {"logical(.true., 3)", "Invalid kind for LOGICAL at (1)"},
+      {"cmplx(1.0, 2.0, 3)", "Invalid kind for COMPLEX at (1)"},
+      {"int(1.0, 4.0)", "'kind' argument of 'int' intrinsic at (1) must be INTEGER"},
+      {"int(1.0, [4])", "'kind' argument of 'int' intrinsic at (1) must be a scalar"},
+  };
+  for (const fold_case &c : cases) EXPECT_EQ(call_error(c.call), c.value) << c.call;
+}
+
+// The folders' own KIND messages, for a KIND that reaches them unchecked.
+TEST_F(IntrinsicTest, GetKindMessages) {
+  zor_expr *three = expr("3");
+  EXPECT_EQ(get_kind(BT_INTEGER, three, "INT", 4), -1);
+  EXPECT_EQ(pending(), "Invalid KIND parameter of INT at (1)");
+  zor_expr *k = expr("k");
+  EXPECT_EQ(get_kind(BT_INTEGER, k, "NINT", 4), -1);
+  EXPECT_EQ(pending(), "KIND parameter of NINT at (1) must be an initialization expression");
+  EXPECT_EQ(get_kind(BT_REAL, nullptr, "AINT", 8), 8);
+  zor_free_expr(three);
+  zor_free_expr(k);
 }
 
 TEST_F(IntrinsicTest, OverflowingResultsAreReportedAtOnce) {
@@ -389,10 +415,6 @@ TEST_F(IntrinsicTest, NumericFolderMessages) {
       {"nearest(2.0, -0.0)", "S argument of NEAREST at (1) cannot be zero"},
       {"scale(1.0, 2_8**40)", "EXPONENT argument too large at (1)"},
       {"set_exponent(1.0, -3000000000_8)", "EXPONENT argument is too large at (1)"},
-      {"floor(1.0, 3)", "Invalid KIND parameter of FLOOR at (1)"},
-      {"ceiling(x, 16)", "Invalid KIND parameter of CEILING at (1)"},
-      {"aint(1.0, 2)", "Invalid KIND parameter of AINT at (1)"},
-      {"anint(1.0, k)", "KIND parameter of ANINT at (1) must be an initialization expression"},
   };
   for (const fold_case &c : cases) {
     EXPECT_EQ(folded(c.call), "<error>") << c.call;

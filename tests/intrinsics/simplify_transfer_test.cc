@@ -40,6 +40,14 @@ class TransferTest : public IntrinsicTest {
           (!resolve_arguments(arg) || zor_intrinsic_func_interface(arg, 1) != MATCH_YES))
         return false;
       if (arg->type == EXPR_ARRAY && zor_check_constructor_type(arg) != SUCCESS) return false;
+      // A variable takes its implicit type.
+      if ((arg->type == EXPR_VARIABLE || arg->type == EXPR_UNKNOWN) &&
+          arg->ts.type == BT_UNKNOWN && arg->symbol != nullptr) {
+        arg->type = EXPR_VARIABLE;
+        if (arg->symbol->ts.type == BT_UNKNOWN) (void)zor_set_default_type(arg->symbol, 0, nullptr);
+        arg->ts = arg->symbol->ts;
+        if (arg->rank < 0) arg->rank = 0;
+      }
     }
     return true;
   }

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include <unistd.h>
+
 #include "arith/arith.h"
 #include "parse/parse.h"
 
@@ -46,8 +48,10 @@ class ExprTest : public ::testing::Test {
     release();
     const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info();
     static std::string path;
-    path = std::string(testing::TempDir()) + "zor_" + info->test_suite_name() + "_" +
-           info->name() + ".f90";
+    // The process id keeps runs of the same test in other build trees, at
+    // the same time, from writing each other's source.
+    path = std::string(testing::TempDir()) + "zor_" + std::to_string(getpid()) + "_" +
+           info->test_suite_name() + "_" + info->name() + ".f90";
     FILE *f = fopen(path.c_str(), "w");
     ASSERT_NE(f, nullptr);
     fputs((text + "\n").c_str(), f);
@@ -58,6 +62,7 @@ class ExprTest : public ::testing::Test {
     zor_scanner_init_1();
     zor_error_init_1();
     ASSERT_EQ(zor_new_file(), SUCCESS);
+    std::remove(path.c_str());  // the line store holds the whole source now
     zor_symbol_init_2();
     bottom = {};
     bottom.state = COMP_NONE;

@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""Writes the intrinsic sweep: every function of the intrinsic table called
+in a named constant with arguments of each of the types INTEGER, REAL,
+COMPLEX, LOGICAL and CHARACTER, one case per line of cases.txt:
+
+    name <TAB> declared type <TAB> reference
+
+The function names and their formals are read from
+src/intrinsics/functions.def; a function gets as many arguments as it has
+required formals (one when all are optional, none when it has none), all
+of the same type.  The named constant is declared with the entry's result
+type, or with the argument's type where the result follows the arguments.
+
+With --gfortran, each case is also compiled by gfortran as a black box
+and its verdict and value are written to gfortran.txt:
+
+    reference <TAB> declared type <TAB> accept|reject <TAB> value
+
+(the value printed in the form run_sweep.py compares: integers in
+decimal, reals and the parts of complex values as the hexadecimal image
+of their bits, logicals T or F, characters as their length and character codes).
+This is done once, when the sweep changes; the suite never runs gfortran.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DEF = os.path.join(HERE, '..', '..', '..', 'src', 'intrinsics', 'functions.def')
+
+ARGS = {
+    'INTEGER': '3',
+    'REAL': '0.5',
+    'COMPLEX': '(0.5,0.25)',
+    'LOGICAL': '.true.',
+    'CHARACTER': "'a'",
+}
+TYPES = list(ARGS)
+
+# Further arguments for robustness only (their values are not compared):
+# other kinds, a longer string and arrays.  (type of the result when it
+# follows the argument, argument)
+MORE = [
+    ('integer(8)', '3_8'),
+    ('real(8)', '0.5d0'),
+    ('real(10)', '0.5_10'),
+    ('complex(8)', '(0.5d0,0.25d0)'),
+    ('character(*)', "'ab'"),
+    ('integer, dimension(2)', '[3, 4]'),
+    ('real, dimension(2)', '[0.5, 0.25]'),
+    ('logical, dimension(2)', '[.true., .false.]'),
+    ('character(*), dimension(2)', "['a', 'b']"),
+]
+
+KIND_WORDS = {'DI': '', 'I4': '', 'DR': '', 'R4': '', 'DD': '(8)', 'DL': '', 'DC': '', 'NONE': ''}
+
+
+def functions():
+    """(name, result type, result kind word, formals) of every named entry."""
+    rows = []
+    last = None
+    for line in open(DEF):
+        m = re.match(r'ZOR_FN\((\w+), \d, \w+, (\w+), (\w+), .*"([^"]*)"\)\s*$', line)
+        if m:
+            last = (m.group(1), m.group(2), m.group(3), m.group(4))
+            rows.append(last)
+            continue
+        m = re.match(r'ZOR_ALIAS\((\w+)\)', line)
+        if m and last is not None:
+            rows.append((m.group(1),) + last[1:])
+    return rows
+
+
+def declared(result, kind, argtype):
+    if result == 'UNKNOWN':
+        result = argtype
+    if result == 'CHARACTER':
+        return 'character(*)'
+    if result in ('INTEGER', 'REAL', 'COMPLEX', 'LOGICAL'):
+        return result.lower() + KIND_WORDS.get(kind, '')
+    return 'integer'
+
+
+def cases():
+    out = []
+    for name, result, kind, formals in functions():
+        fs = formals.split()
+        required = [f for f in fs if not (len(f.split(':')) > 3 and 'o' in f.split(':')[3])]
+        n = len(required) if required else (1 if fs else 0)
+        if n == 0:
+            out.append((name, declared(result, kind, 'INTEGER'), name + '()'))
+            continue
+        for t in TYPES:
+            call = '%s(%s)' % (name, ', '.join([ARGS[t]] * n))
+            out.append((name, declared(result, kind, t), call))
+        for decl, arg in MORE:
+            call = '%s(%s)' % (name, ', '.join([arg] * n))
+            if result != 'UNKNOWN':
+                shape = ', dimension(2)' if 'dimension' in decl else ''
+                decl = declared(result, kind, 'INTEGER') + shape
+            out.append((name, decl, call))
+    return out
+
+
+def gfortran_value(decl, call):
+    if decl.startswith('character'):
+        write = "write(*,'(i0,*(1x,i0))') len(v), (ichar(v(i:i)), i = 1, len(v))"
+    elif decl.startswith('integer'):
+        write = "write(*,'(i0)') v"
+    elif decl.startswith('real'):
+        write = "write(*,'(z0)') v"
+    elif decl.startswith('complex'):
+        write = "write(*,'(z0,1x,z0)') real(v, kind(v)), aimag(v)"
+    else:
+        write = "write(*,'(l1)') v"
+    src = ('program sweep\n  implicit none\n  integer :: i\n  %s, parameter :: v = %s\n  %s\n'
+           'end program sweep\n' % (decl, call, write))
+    with tempfile.TemporaryDirectory() as d:
+        path = os.path.join(d, 's.f90')
+        open(path, 'w').write(src)
+        exe = os.path.join(d, 's')
+        r = subprocess.run(['gfortran', '-w', '-o', exe, path], capture_output=True, text=True)
+        if r.returncode != 0:
+            return 'reject', ''
+        v = subprocess.run([exe], capture_output=True, text=True).stdout.rstrip('\n')
+        return 'accept', v
+
+
+def main():
+    rows = cases()
+    with open(os.path.join(HERE, 'cases.txt'), 'w') as f:
+        f.write('# generated by generate.py: name, declared type, reference\n')
+        for name, decl, call in rows:
+            f.write('%s\t%s\t%s\n' % (name, decl, call))
+    if '--gfortran' in sys.argv:
+        compared = [r for r in rows if 'dimension' not in r[1] and '(10)' not in r[1]]
+        with open(os.path.join(HERE, 'gfortran.txt'), 'w') as f:
+            f.write('# generated by generate.py --gfortran (%s)\n' % subprocess.run(
+                ['gfortran', '--version'], capture_output=True, text=True).stdout.splitlines()[0])
+            for name, decl, call in compared:
+                verdict, value = gfortran_value(decl, call)
+                f.write('%s\t%s\t%s\t%s\n' % (call, decl, verdict, value.replace('\t', ' ')))
+    print(len(rows), 'cases')
+
+
+if __name__ == '__main__':
+    main()
