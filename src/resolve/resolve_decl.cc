@@ -641,8 +641,9 @@ static zor_try check_symbol(zor_symbol *sym) {
   if ((a.flavor == FL_VARIABLE || a.flavor == FL_PARAMETER) &&
       sym->ts.type == BT_DERIVED && !a.dummy && ns != nullptr && ns->parent != nullptr) {
     zor_symbol *host = nullptr;
-    if (zor_find_symbol(sym->name, ns->parent, 1, &host) == 0 && host != nullptr &&
-        host == sym->ts.derived) {
+    for (zor_namespace *h = ns->parent; h != nullptr && host == nullptr; h = h->parent)
+      if (zor_symtree *st = zor_find_symtree(h->sym_root, sym->name)) host = st->n.sym;
+    if (host != nullptr && host == sym->ts.derived) {
       zor_error("Symbol '%s' at %L cannot be a variable and a host-associated "
                 "derived type", sym->name, &sym->declared_at);
       return FAILURE;
