@@ -1038,8 +1038,8 @@ static zor_try resolve_iolength(zor_code *c) {
 }
 
 static zor_try resolve_sync(zor_code *c) {
+  // The image set, in `expr`, was resolved with the statement.
   if (c->type == EXEC_SYNC_IMAGES && c->expr != nullptr) {
-    if (zor_resolve_expr(c->expr) == FAILURE) return FAILURE;
     if (c->expr->ts.type != BT_INTEGER) {
       zor_error("Image number at %L must be an INTEGER", &c->expr->where);
       return FAILURE;
