@@ -262,6 +262,7 @@ static void thin_procedure(zor_namespace *w, zor_symbol *e, int n, zor_symbol *m
     wrapper = e;
   } else {
     wrapper = local_symbol(w, e->name);
+    wrapper->ts = e->ts;
     wrapper->attr = e->attr;
     wrapper->declared_at = e->declared_at;
   }
@@ -610,8 +611,13 @@ static void process_entry(zor_namespace *n) {
   master->formal = args;
   master->attr = proc->attr;
   master->attr.function = 0;
+  // The result's attributes stay with the results: a subroutine is no
+  // array and no pointer.
+  master->attr.dimension = 0;
+  master->attr.pointer = 0;
   master->attr.subroutine = 1;
   master->attr.artificial = 1;
+  master->ts.type = BT_PROCEDURE;  // as the parser types a subroutine
   master->declared_at = proc->declared_at;
   n->proc_name = master;
   n->state = COMP_SUBROUTINE;

@@ -1,0 +1,74 @@
+! zor-args: -v
+! zor-env: ZOR_DUMP=
+C     A PROGRAM IN THE STYLE OF OLD VALIDATION SUITES: FUNCTIONS AND
+C     SUBROUTINES WITH SEVERAL ENTRY POINTS, ALTERNATE RETURNS, COMMON,
+C     DATA, A CHARACTER FUNCTION WITH AN ENTRY OF THE SAME LENGTH AND A
+C     CHARACTER*(*) DUMMY.  IT IS CHECKED, DUMPED, REWRITTEN INTO MASTER
+C     PROCEDURES AND DISPLAYED.
+      PROGRAM MAIN
+      INTEGER IVAL, IFA, IFB, K
+      REAL RFB, RES
+      DOUBLE PRECISION DFC
+      COMMON /BLK/ K
+      EXTERNAL IFA, RFB, DFC
+      CHARACTER*8 LABEL, LABEL2
+      K = 0
+      IVAL = IFA(3)
+      IVAL = IFB(4, 5)
+      RES = RFB(2.0)
+      RES = REAL(DFC(1.0D0))
+      CALL SUB1(1, *10, *20)
+      CALL ALT2(2, *10)
+   10 CONTINUE
+      CALL ALT3
+   20 CONTINUE
+      WRITE (6, *) LABEL('AB'), LABEL2('CD', 3)
+      WRITE (6, 100) IVAL, RES, K
+  100 FORMAT (1X, I5, F10.3, I5)
+      END
+C
+      INTEGER FUNCTION IFA(I)
+      INTEGER I, J, IFB
+      REAL RFB, X
+      DOUBLE PRECISION DFC, D
+      COMMON /BLK/ K
+      IFA = I + 1
+      K = K + 1
+      RETURN
+      ENTRY IFB(I, J)
+      IFB = I * J
+      RETURN
+      ENTRY RFB(X)
+      RFB = X * 2.0
+      RETURN
+      ENTRY DFC(D)
+      DFC = D / 3.0D0
+      END
+C
+      SUBROUTINE SUB1(N, *, *)
+      INTEGER N, M
+      COMMON /BLK/ K
+      DATA M /7/
+      IF (N .EQ. 1) RETURN 1
+      IF (N .EQ. 2) RETURN 2
+      K = K + M
+      RETURN
+      ENTRY ALT2(N, *)
+      K = K + N
+      IF (N .GT. 1) RETURN 1
+      RETURN
+      ENTRY ALT3
+      K = K - 1
+      GO TO 30
+   30 K = K + 2
+      END
+C
+      CHARACTER*8 FUNCTION LABEL(S)
+      CHARACTER*(*) S
+      CHARACTER*8 LABEL2
+      INTEGER I
+      LABEL = S
+      RETURN
+      ENTRY LABEL2(S, I)
+      LABEL2 = S(1:I)
+      END
