@@ -1173,14 +1173,18 @@ static match bind_intrinsic(zor_expr *e, int error_flag) {
   return m;
 }
 
-// An intrinsic reference with errors shown: MATCH_NO when it did not bind
-// and nothing was reported.
+// An intrinsic reference with errors shown.  When the name is an intrinsic
+// function, a MATCH_NO means the arguments fit none of its forms, which the
+// table has reported (an error that may still be pending while a
+// declaration is being parsed, so counting printed errors cannot tell).
 static match try_intrinsic(zor_expr *e, bool *reported) {
-  int w0, e0, w1, e1;
-  zor_get_errors(&w0, &e0);
+  const char *name = e->value.function.name != nullptr ? e->value.function.name
+                     : e->symbol != nullptr             ? e->symbol->name
+                                                        : nullptr;
+  bool known = zor_find_function(name) != nullptr &&
+               !zor_has_alt_return(e->value.function.actual);
   match m = bind_intrinsic(e, 1);
-  zor_get_errors(&w1, &e1);
-  *reported = e1 > e0;
+  *reported = m == MATCH_NO && known;
   return m;
 }
 
