@@ -1471,7 +1471,49 @@ static zor_try st_function_refs(zor_expr *e) {
   }
 }
 
+// The statement functions that expression `e` references directly.
+static void st_function_calls(zor_expr *e, std::vector<zor_symbol *> *out) {
+  if (e == nullptr) return;
+  switch (e->type) {
+    case EXPR_OP:
+      st_function_calls(e->value.op.op1, out);
+      st_function_calls(e->value.op.op2, out);
+      break;
+    case EXPR_FUNCTION:
+      if (e->symbol != nullptr && e->symbol->attr.proc == PROC_ST_FUNCTION)
+        out->push_back(e->symbol);
+      for (zor_actual_arglist *a = e->value.function.actual; a != nullptr; a = a->next)
+        if (a->type != ARG_ALT_RETURN) st_function_calls(a->u.expr, out);
+      break;
+    default:
+      break;
+  }
+}
+
+// Whether statement function `sym` reaches itself through the statement
+// functions its expression references (each visited once).
+static bool st_function_recursive(zor_symbol *sym) {
+  std::vector<zor_symbol *> work;
+  std::unordered_set<zor_symbol *> seen;
+  st_function_calls(sym->value, &work);
+  while (!work.empty()) {
+    zor_symbol *s = work.back();
+    work.pop_back();
+    if (s == sym) return true;
+    if (seen.insert(s).second) st_function_calls(s->value, &work);
+  }
+  return false;
+}
+
 zor_try resolve_st_function(zor_symbol *sym) {
+  static bool recursion_reported;  // once per run
+  if (st_function_recursive(sym)) {
+    if (!recursion_reported)
+      zor_error("Statement function '%s' at %L is recursive", sym->name,
+                sym->value != nullptr ? &sym->value->where : &sym->declared_at);
+    recursion_reported = true;
+    return FAILURE;
+  }
   if (sym->as != nullptr) {
     zor_error("Statement function '%s' at %L cannot be array-valued", sym->name,
               &sym->declared_at);
