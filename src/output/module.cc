@@ -1786,6 +1786,40 @@ static void read_visible_name(const std::string &name, int ambiguous, int number
   }
 }
 
+// A derived type that holds itself through components that are neither
+// POINTER nor ALLOCATABLE has no finite size; source cannot declare one,
+// but a module file can describe it.  One depth-first walk over the types
+// read finds such a cycle.
+static bool derived_cycle(zor_symbol *start,
+                          std::unordered_map<const zor_symbol *, int> &state) {
+  struct frame {
+    zor_symbol *type;
+    zor_component *next;
+  };
+  std::vector<frame> stack;
+  if (state[start] != 0) return false;
+  state[start] = 1;
+  stack.push_back({start, start->components});
+  while (!stack.empty()) {
+    frame &f = stack.back();
+    zor_component *c = f.next;
+    if (c == nullptr) {
+      state[f.type] = 2;
+      stack.pop_back();
+      continue;
+    }
+    f.next = c->next;
+    if (c->pointer || c->allocatable || c->ts.type != BT_DERIVED || c->ts.derived == nullptr)
+      continue;
+    int &st = state[c->ts.derived];
+    if (st == 1) return true;
+    if (st == 2) continue;
+    st = 1;
+    stack.push_back({c->ts.derived, c->ts.derived->components});
+  }
+  return false;
+}
+
 static void read_module() {
   zor_namespace *ns = zor_current_ns;
   std::string &text = R->text;
@@ -1979,6 +2013,12 @@ static void read_module() {
   }
   r_rparen();
   load_needed();
+
+  std::unordered_map<const zor_symbol *, int> type_state;
+  for (auto &[n, p] : R->objects)
+    if (p.kind == P_SYMBOL && p.sym != nullptr && p.sym->attr.flavor == FL_DERIVED &&
+        derived_cycle(p.sym, type_state))
+      bad_module("Derived type contains itself");
 
   for (zor_use_rename *u = rename_list; u != nullptr; u = u->next) {
     if (u->found) continue;
