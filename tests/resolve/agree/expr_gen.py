@@ -184,8 +184,20 @@ def actuals(r):
     return [f"  call pass({good})"], "valid"
 
 
+def names(r):
+    kind = r.random()
+    if kind < 0.2:
+        return ["  i = f"], "function name used as a variable"
+    if kind < 0.3:
+        return ["  i = f(2.5)"], "REAL actual for an INTEGER dummy"
+    if kind < 0.4:
+        return ["  x = pass"], "subroutine name used as a variable"
+    return ["  z = cmplx(x, y) ** i", "  l = z == (1.0, 0.0)", "  s = s(1:2) // s(3:)",
+            "  i = f(f(i)) + iv(f(1))"], "valid"
+
+
 MAKERS = [bounds, unary, binary_numeric, concat, logical_ops, comparisons, ranks, substrings,
-          array_refs, intrinsics, components, functions, actuals]
+          array_refs, intrinsics, components, functions, actuals, names]
 
 INIT = """  i = 1; j = 2; k = 3; x = 1.0; y = 2.0; a = 0.0; b = 0.0; c = 0.0; d = 0.0
   r8 = 0.0d0; z = (0.0, 0.0); l = .true.; lv = .false.; s = 'abcdefgh'; t = s
