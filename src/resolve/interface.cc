@@ -1,11 +1,14 @@
-// Interfaces and generics, the part used while parsing: the INTERFACE,
-// ABSTRACT INTERFACE and END INTERFACE statements with their generic
-// specifications; the lists of specific procedures that interface blocks
-// build for generic names, operators and assignment; the interface body a
-// procedure may write for itself; type equality of typespecs; and the
-// global references that let the references to an external procedure from
-// different program units be compared with its definition, or with each
-// other, once the whole file has been read.
+// Interfaces and generics: the INTERFACE, ABSTRACT INTERFACE and END
+// INTERFACE statements with their generic specifications; the lists of
+// specific procedures that interface blocks build for generic names,
+// operators and assignment, and the checks of a scope's lists (ambiguity,
+// operator and assignment rules); the association of actual with dummy
+// arguments; the choice of a specific for a generic reference; operators
+// and assignments rewritten into calls of user procedures; the interface
+// body a procedure may write for itself; type equality of typespecs; and
+// the global references that let the references to an external procedure
+// from different program units be compared with its definition, or with
+// each other, once the whole file has been read.
 //
 // current_interface describes the block being parsed.  The statement
 // parser (parse_interface) owns the block's life: it fills in the scope,

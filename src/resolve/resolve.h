@@ -263,13 +263,20 @@ void zor_check_global_refs();
 
 // Judging references.
 // The interface checks of one scope (ambiguity of specifics, operator and
-// assignment interfaces).
+// assignment interfaces), reporting every list that fails.
 void zor_check_interfaces(zor_namespace *ns);
 // Checks a reference to `sym` with its actual list at `where` against what
-// is known of the procedure's interface.
+// is known of the procedure's interface, reporting what is wrong.  With an
+// explicit interface the list is associated with the dummies and rebuilt
+// in their order (one entry per dummy, empty for an omitted one; the head
+// entry keeps its identity), then the intents are checked.
 void zor_procedure_use(zor_symbol *sym, zor_actual_arglist **actual, zor_locus *where);
 // The specific of the list `intr` that the actual list selects, searching
-// subroutines when `sub_flag`, else functions; none when no specific fits.
+// subroutines when `sub_flag`, else functions: the first (so the most
+// recently added) whose dummies the actuals associate with, nothing being
+// reported; the list is then in that specific's dummy order.  None when no
+// specific fits ("Typeless NULL() at %L must have a MOLD argument" is
+// reported).  The caller checks the reference with zor_procedure_use.
 zor_symbol *zor_search_interface(zor_interface *intr, int sub_flag,
                                  zor_actual_arglist **actual);
 // Offers an assignment statement to the ASSIGNMENT(=) interfaces of `ns`
