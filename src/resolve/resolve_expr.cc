@@ -1404,7 +1404,7 @@ static void global_reference(zor_expr *e) {
   zor_symbol *sym = e->symbol;
   if (sym == nullptr || e->value.function.isym != nullptr) return;
   if (sym->attr.proc != PROC_EXTERNAL || sym->ts.type == BT_PROCEDURE || sym->attr.dummy ||
-      sym->attr.intrinsic || sym->attr.iproc != IPROC_NONE || sym->attr.use_assoc)
+      sym->attr.intrinsic || sym->attr.iproc != IPROC_NONE)
     return;
   zor_gsymbol *gsym = zor_check_global(sym->name, GSYM_FUNCTION, &e->where);
   zor_add_global_ref(gsym, sym, e->value.function.actual, &e->where);
