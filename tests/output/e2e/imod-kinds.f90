@@ -24,7 +24,7 @@ program kinds
   integer :: widths(sizes(1))
   i = 1_c_int
   l = 2_c_long
-  n = int(huge(i), c_size_t) + 1_c_size_t
+  n = int(huge(i), c_size_t) - 1_c_size_t
   addr = 0
   b = 3
   x = 1.0_c_float
