@@ -1281,7 +1281,17 @@ static zor_try resolve_unknown_f(zor_expr *e) {
 // A call through a procedure pointer (a variable or a component).
 static zor_try resolve_procvar_f(zor_expr *e) {
   zor_expr *p = e->value.function.pointer;
-  if (zor_resolve_expr(p) == FAILURE) return FAILURE;
+  if (p->ref == nullptr && p->symbol != nullptr) {
+    // A procedure pointer or a dummy declared PROCEDURE(iface): the name
+    // itself is called, not a variable read.
+    find_declaration(p);
+    zor_symbol *sym = p->symbol;
+    if (resolve_symbol(sym) == FAILURE) return FAILURE;
+    sym->attr.used = 1;
+    if (p->ts.type != BT_PROCEDURE || p->ts.interface == nullptr) p->ts = sym->ts;
+  } else if (zor_resolve_expr(p) == FAILURE) {
+    return FAILURE;
+  }
   zor_symbol *iface = p->ts.interface;
   const char *name = p->symbol != nullptr ? p->symbol->name : "";
   if (iface != nullptr) {
