@@ -21,41 +21,28 @@ static int master_count;
 // The list of entries
 // ---------------------------------------------------------------------------
 
-// The symbols of the ENTRY statements of a code list (nested blocks too).
-static void entry_statements(zor_code *code, std::unordered_set<zor_symbol *> &set) {
-  std::vector<zor_code *> work{code};
+// The entries are numbered in the order of their ENTRY statements.  The
+// shape of the symbol tree would give another fixed order for one build,
+// but it follows the run-wide sequence of tree priorities, so that any
+// change in how many names were stored before would renumber the entries.
+std::vector<zor_symbol *> zor_find_entries(zor_namespace *ns) {
+  std::vector<zor_symbol *> list;
+  std::unordered_set<zor_symbol *> seen;
+  // Depth first in source order: a block's statements come before what
+  // follows the statement that holds it.
+  std::vector<zor_code *> work{ns->code};
   while (!work.empty()) {
     zor_code *c = work.back();
     work.pop_back();
-    for (; c != nullptr; c = c->next) {
-      if (c->type == EXEC_ENTRY && c->sym != nullptr) set.insert(c->sym);
-      if (c->block != nullptr) work.push_back(c->block);
-      if (c->type == EXEC_IF && c->ext.block != nullptr) work.push_back(c->ext.block);
-    }
+    if (c == nullptr) continue;
+    if (c->type == EXEC_ENTRY && c->sym != nullptr && c->sym->attr.entry &&
+        seen.insert(c->sym).second)
+      list.push_back(c->sym);
+    work.push_back(c->next);
+    if (c->type == EXEC_IF) work.push_back(c->ext.block);
+    work.push_back(c->block);
   }
-}
-
-std::vector<zor_symbol *> zor_find_entries(zor_namespace *ns) {
-  std::unordered_set<zor_symbol *> statements;
-  entry_statements(ns->code, statements);
-  std::vector<zor_symbol *> list;
-  if (statements.empty()) return list;
-
-  // A node before its left and then its right subtree, each entry found
-  // going to the front: the list is the reverse of the visiting order.  A
-  // host's entry seen here by host association has no ENTRY statement of
-  // this unit and is not one of its entries.
-  std::vector<zor_symtree *> work{ns->sym_root};
-  while (!work.empty()) {
-    zor_symtree *st = work.back();
-    work.pop_back();
-    if (st == nullptr) continue;
-    zor_symbol *sym = st->n.sym;
-    if (sym != nullptr && sym->attr.entry && statements.erase(sym) != 0) list.push_back(sym);
-    work.push_back(st->right);
-    work.push_back(st->left);
-  }
-  return {list.rbegin(), list.rend()};
+  return list;
 }
 
 // ---------------------------------------------------------------------------

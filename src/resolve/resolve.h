@@ -128,9 +128,8 @@ zor_try zor_resolve_select(zor_code *code);
 // ENTRY processing (entry.cc)
 // ---------------------------------------------------------------------------
 
-// The entries of a unit: the symbols of its tree with the `entry`
-// attribute that have an ENTRY statement in its code, in a fixed order (the
-// tree walked node, left, right, each entry found put at the front).
+// The entries of a unit: the symbols of its ENTRY statements, in source
+// order (numbered 1, 2, ... in that order).
 std::vector<zor_symbol *> zor_find_entries(zor_namespace *ns);
 // The results of a function's ENTRY points against the function's result;
 // FAILURE after reporting.
