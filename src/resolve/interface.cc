@@ -17,7 +17,9 @@
 
 #include <cstring>
 #include <string>
+#include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -900,6 +902,19 @@ static int compare_interfaces(zor_symbol *s1, zor_symbol *s2, int generic_flag) 
 // The interface checks of a scope
 // ---------------------------------------------------------------------------
 
+// A scope's lists are checked after every module it reads and again when
+// it is resolved; a fault found once is reported once.  The key names the
+// check, the specifics and the place (line buffers live for the run).
+static bool first_report(const char *check, const zor_symbol *s1, const zor_symbol *s2,
+                         const zor_locus &where) {
+  static std::unordered_set<std::string> reported;
+  std::string key = std::string(check) + '|' + (s1 != nullptr ? s1->name : "") + '|' +
+                    (s2 != nullptr ? s2->name : "") + '|' +
+                    std::to_string(reinterpret_cast<std::uintptr_t>(where.lb)) + '|' +
+                    std::to_string(where.column);
+  return reported.insert(key).second;
+}
+
 // The symbol of `sym`'s name, searching outward from its scope, that has
 // an interface; `sym` itself when none has.
 static zor_symbol *resolve_interface(zor_symbol *sym) {
@@ -919,7 +934,8 @@ static bool check_interface0(zor_interface *list, const char *interface_name) {
     p->sym = resolve_interface(p->sym);
     const symbol_attribute &a = p->sym->attr;
     if (!a.function && !a.subroutine && !a.intrinsic) {
-      zor_error("Procedure '%s' in %s at %L is neither function nor subroutine",
+      if (first_report(interface_name, p->sym, nullptr, p->where))
+        zor_error("Procedure '%s' in %s at %L is neither function nor subroutine",
                 p->sym->name, interface_name, &p->where);
       return false;
     }
@@ -938,7 +954,8 @@ static bool check_interface1(zor_interface *list, int generic_flag,
       if (q->sym->name == p->sym->name && zor_strcmp(q->sym->module, p->sym->module) == 0)
         continue;
       if (compare_interfaces(p->sym, q->sym, generic_flag)) {
-        zor_error("Ambiguous interfaces '%s' and '%s' in %s at %L", p->sym->name,
+        if (first_report(interface_name, p->sym, q->sym, p->where))
+          zor_error("Ambiguous interfaces '%s' and '%s' in %s at %L", p->sym->name,
                   q->sym->name, interface_name, &p->where);
         return false;
       }
@@ -1008,6 +1025,8 @@ static int operator_arity(zor_intrinsic_op op) {
 static void check_operator_interface(zor_interface *intr, zor_intrinsic_op op) {
   zor_symbol *sym = intr->sym;
   if (sym == nullptr) return;
+  const std::string check = "operator " + std::to_string(op);
+  if (!first_report(check.c_str(), sym, nullptr, intr->where)) return;
   zor_locus *where = &intr->where;
   zor_symbol *d1 = nullptr, *d2 = nullptr;
   int count = 0;

@@ -1,5 +1,6 @@
 ! Specifics from two modules meet in one generic when both are used: the
-! interfaces of the using scope are checked after each module is read.
+! interfaces of the using scope are checked after each module is read, and
+! the fault is reported once, not again after the next module.
 module ma
   implicit none
   interface gen
@@ -22,8 +23,14 @@ contains
   end subroutine
 end module mb
 
+module mc
+  implicit none
+  integer :: k
+end module mc
+
 program p
   use ma  ! expected-error {{Ambiguous interfaces 'fa' and 'fb' in generic interface 'gen' at (1)}}
   use mb
+  use mc
 end program p
 ! zor-count: 0 1
