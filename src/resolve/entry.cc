@@ -358,14 +358,13 @@ static void thin_procedure(zor_namespace *w, zor_symbol *e, int n, zor_symbol *m
   else
     tail = tail->next = new_arg(zor_null_expr(&e->declared_at));
 
+  std::unordered_map<const char *, zor_symbol *> own_dummies;  // interned names
+  for (zor_formal_arglist *f = wrapper->formal; f != nullptr; f = f->next)
+    if (f->sym != nullptr) own_dummies.emplace(f->sym->name, f->sym);
   for (zor_formal_arglist *mf = master->formal; mf != nullptr; mf = mf->next) {
     if (mf->sym == nullptr) continue;
-    zor_symbol *own = nullptr;
-    for (zor_formal_arglist *f = wrapper->formal; f != nullptr; f = f->next)
-      if (f->sym != nullptr && f->sym->name == mf->sym->name) {
-        own = f->sym;
-        break;
-      }
+    auto found = own_dummies.find(mf->sym->name);
+    zor_symbol *own = found != own_dummies.end() ? found->second : nullptr;
     zor_actual_arglist *a;
     if (own != nullptr) {
       a = new_arg(zor_get_variable_expr(own, &e->declared_at));
@@ -394,19 +393,20 @@ static void thin_procedure(zor_namespace *w, zor_symbol *e, int n, zor_symbol *m
 // The branch table
 // ---------------------------------------------------------------------------
 
-// The ENTRY statement of `sym` in a code list and its nested blocks.
-static zor_code *find_entry_statement(zor_code *code, zor_symbol *sym) {
+// The ENTRY statements of a code list and its nested blocks, by symbol.
+static std::unordered_map<zor_symbol *, zor_code *> entry_statements(zor_code *code) {
+  std::unordered_map<zor_symbol *, zor_code *> map;
   std::vector<zor_code *> work{code};
   while (!work.empty()) {
     zor_code *c = work.back();
     work.pop_back();
     for (; c != nullptr; c = c->next) {
-      if (c->type == EXEC_ENTRY && c->sym == sym) return c;
+      if (c->type == EXEC_ENTRY && c->sym != nullptr) map.emplace(c->sym, c);
       if (c->block != nullptr) work.push_back(c->block);
       if (c->type == EXEC_IF && c->ext.block != nullptr) work.push_back(c->ext.block);
     }
   }
-  return nullptr;
+  return map;
 }
 
 // ALLOCATE of the master's result dummy with the bounds of `res`, the
@@ -501,10 +501,12 @@ static void entry_branch(zor_namespace *n, zor_symbol *proc, const std::vector<z
   }
 
   // 3. One block per entry.
+  const auto statements = entry_statements(n->code);
   zor_code *head = nullptr, **tail = &head;
   int i = 1;
   for (zor_symbol *el : entries) {
-    zor_code *target = find_entry_statement(n->code, el);
+    auto found = statements.find(el);
+    zor_code *target = found != statements.end() ? found->second : nullptr;
     zor_code *body = nullptr, **btail = &body;
     zor_symbol *eres = el->attr.function ? (el->result != nullptr ? el->result : el) : nullptr;
     if (array_result && eres != nullptr && eres->as != nullptr && !eres->attr.pointer) {
@@ -544,13 +546,6 @@ static void entry_branch(zor_namespace *n, zor_symbol *proc, const std::vector<z
 // The rewriting
 // ---------------------------------------------------------------------------
 
-// Whether `list` already holds `f`'s symbol (an alternate return: any).
-static bool in_list(zor_formal_arglist *list, zor_formal_arglist *f) {
-  for (; list != nullptr; list = list->next)
-    if (list->sym == f->sym) return true;
-  return false;
-}
-
 static void process_entry(zor_namespace *n) {
   const std::vector<zor_symbol *> entries = zor_find_entries(n);
   if (entries.empty()) return;
@@ -578,12 +573,14 @@ static void process_entry(zor_namespace *n) {
   zor_symbol *proc = m->proc_name;
 
   // 3. The master's dummies: the union of those of every entry point.
+  // An alternate-return marker (no symbol) counts as one symbol.
   zor_formal_arglist *args = zor_copy_formal_arglist(proc->formal);
   zor_formal_arglist **tail = &args;
-  while (*tail != nullptr) tail = &(*tail)->next;
+  std::unordered_set<zor_symbol *> in_list;
+  for (; *tail != nullptr; tail = &(*tail)->next) in_list.insert((*tail)->sym);
   for (zor_symbol *el : entries)
     for (zor_formal_arglist *f = el->formal; f != nullptr; f = f->next) {
-      if (in_list(args, f)) continue;
+      if (!in_list.insert(f->sym).second) continue;
       auto *q = static_cast<zor_formal_arglist *>(zor_getmem(sizeof(zor_formal_arglist)));
       *q = *f;
       q->next = nullptr;
