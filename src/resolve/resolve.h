@@ -150,6 +150,17 @@ zor_try zor_resolve_forall_iterators(zor_forall_iterator *list);
 // Whether `sym` occurs anywhere in `e` (subscripts, substring bounds,
 // cosubscripts, actual arguments, constructor elements and iterators too).
 bool zor_find_variable(zor_expr *e, zor_symbol *sym);
+// Rewrites a FORALL in place: the statement becomes a no-op followed by
+// the saved indices, the mask calls, the loop nest of each body statement
+// with its copies, and the restored indices.
+void zor_expand_forall(zor_code *c);
+// The statements of a WHERE construct (mask calls, masked element loops);
+// the statement itself becomes a no-op.
+zor_code *zor_expand_where(zor_code *c);
+// Inside the expansion of a FORALL's WHERE, `list` wrapped in the FORALL's
+// loop nest and mask test; otherwise `list` itself.
+zor_code *zor_forall_loops(zor_code *list);
+bool zor_expanding_forall();
 
 // ---------------------------------------------------------------------------
 // Scalarizer (scalarize.cc)
@@ -162,6 +173,57 @@ void zor_scalarize(zor_namespace *ns);
 // array), 2 (a section), 4 (through a subscript or an unknown overlap),
 // 8 (a POINTER) and 16 (an EQUIVALENCE member); 0 when it cannot.
 int zor_check_dependency(zor_expr *target, zor_expr *e);
+// Rewrites the array assignment at *link into its loop nest.
+void zor_scalarize_assignment(zor_code **link);
+// A function reference that is evaluated element by element.
+bool zor_elemental_function(zor_expr *e);
+// Scalarizes an expression outside any statement: when that needs
+// statements, they are returned, ending with the assignment of the
+// expression to the new integer temporary that replaces it; else none.
+zor_code *zor_scalarize_spec_expr(zor_expr *e);
+
+// Within the scalarizer and the FORALL and WHERE expansion.  A rewriting
+// context: statements go before `current` (at `prev_link`, which then
+// advances; none as `current` appends at the end of the list) or, in
+// `post`, after it when the context is left.
+struct zor_sc_context {
+  zor_code *current;
+  zor_code **prev_link;
+  zor_code *post, **post_tail;
+  zor_sc_context *saved;
+};
+void zor_sc_enter(zor_sc_context *ctx, zor_code **link);
+void zor_sc_leave(zor_sc_context *ctx);
+void zor_sc_insert(zor_code *list);
+void zor_sc_insert_after(zor_code *list);
+// Hoists what `e` needs evaluated first (functions, constructors,
+// reductions); `expand`: array-valued parts too.
+void zor_sc_scan(zor_expr *e, bool expand);
+// Replaces array expression `e` by a new allocated temporary holding its
+// value (with `copy_out`, written back after the statement); false when
+// `e` has no form the loops can take.
+bool zor_temp_array(zor_expr *e, bool copy_out);
+// A new allocated temporary of type `ts` shaped like `shape_of`, or none.
+zor_symbol *zor_shaped_temp(zor_expr *shape_of, const zor_typespec *ts);
+// The one aliasing rule of assignments, WHERE and FORALL: whether `source`
+// must be copied before its elements are assigned to `target`.
+bool zor_needs_copy(zor_expr *target, zor_expr *source);
+// Whether `source` refers to the variable of `target` at all, by name or
+// through a POINTER, TARGET or EQUIVALENCE that may reach it.
+bool zor_refers_to(zor_expr *target, zor_expr *source);
+// The element loops (first dimension innermost) over the array terms of the
+// `n` expressions `roots`, which become element references, around the
+// statement list `inner`; none (nothing changed) when a term cannot loop.
+zor_code *zor_element_loops(zor_code *inner, zor_expr **roots, int n, int rank);
+// Calls and functions of the run-time library, by name.
+zor_code *zor_runtime_call(const char *name, zor_expr *arg1, zor_expr *arg2);
+zor_expr *zor_runtime_function(const char *name, bt type, int kind);
+zor_code *zor_new_assign(zor_exec_op type, zor_expr *lhs, zor_expr *rhs);
+zor_code *zor_new_do(zor_expr *var, zor_expr *start, zor_expr *end, zor_expr *step,
+                     zor_code *body);
+zor_code *zor_new_alloc(zor_exec_op type, zor_expr *object, zor_expr *stat);
+// LBOUND or UBOUND (`name`) of `array` in dimension `dim`.
+zor_expr *zor_bound_ref(const char *name, zor_expr *array, int dim);
 
 // ---------------------------------------------------------------------------
 // Interfaces and generics (interface.cc)
