@@ -1609,6 +1609,158 @@ static zor_try resolve_data_variables(zor_data_variable *var) {
   return SUCCESS;
 }
 
+// The element types of a DATA variable or value list in order, as runs of
+// one type.  Runs of the same type merge, so a long implied DO over one
+// array is one run; `known` drops when a count cannot be told before run
+// time (bounds that are not constants, an extent that is not known), and
+// the list is then not compared.
+namespace {
+struct data_run {
+  const zor_typespec *ts;
+  const zor_expr *e;  // the value of a value run (for its BOZ/Hollerith form)
+  std::int64_t count;
+};
+struct data_runs {
+  std::vector<data_run> runs;
+  std::int64_t total = 0;
+  bool known = true;
+};
+}  // namespace
+
+// Counts past this are left to run time: the lists are not compared.
+static constexpr std::int64_t data_count_limit = std::int64_t{1} << 40;
+static constexpr std::size_t data_run_limit = 100000;
+
+static void add_data_run(data_runs *r, const zor_typespec *ts, const zor_expr *e,
+                         std::int64_t count) {
+  if (!r->known || count <= 0) return;
+  if (count > data_count_limit - r->total || r->runs.size() >= data_run_limit) {
+    r->known = false;
+    return;
+  }
+  r->total += count;
+  if (!r->runs.empty() && e == nullptr && r->runs.back().e == nullptr &&
+      r->runs.back().ts->type == ts->type && r->runs.back().ts->kind == ts->kind) {
+    r->runs.back().count += count;
+    return;
+  }
+  r->runs.push_back({ts, e, count});
+}
+
+static bool constant_int64_value(const zor_expr *e, std::int64_t *n) {
+  if (e == nullptr || e->type != EXPR_CONSTANT || e->ts.type != BT_INTEGER) return false;
+  if (bi_compare(big_copy(e->value.integer), big_copy(bi_maxint)) > 0 ||
+      bi_compare(big_copy(e->value.integer), big_copy(bi_minint)) < 0)
+    return false;
+  *n = bi_to_int(big_copy(e->value.integer));
+  return true;
+}
+
+static void data_variable_runs(zor_data_variable *var, data_runs *r) {
+  for (; var != nullptr && r->known; var = var->next) {
+    if (zor_expr *e = var->expr) {
+      std::int64_t n = 1;
+      if (e->rank > 0) {
+        bignum size = zor_array_size(e);
+        if (size == nullptr) {
+          r->known = false;
+          return;
+        }
+        if (bi_compare(big_copy(size), big_copy(bi_maxint)) > 0) {
+          big_free(size);
+          r->known = false;
+          return;
+        }
+        n = bi_to_int(size);
+      }
+      add_data_run(r, &e->ts, nullptr, n);
+      continue;
+    }
+    std::int64_t start, end, step = 1;
+    if (!constant_int64_value(var->iter.start, &start) ||
+        !constant_int64_value(var->iter.end, &end) ||
+        (var->iter.step != nullptr && !constant_int64_value(var->iter.step, &step)) ||
+        step == 0) {
+      r->known = false;
+      return;
+    }
+    const std::int64_t trips = std::max<std::int64_t>(0, (end - start + step) / step);
+    data_runs inner;
+    data_variable_runs(var->list, &inner);
+    if (!inner.known) {
+      r->known = false;
+      return;
+    }
+    if (inner.runs.size() == 1) {
+      if (trips > 0 && inner.total > data_count_limit / trips) {
+        r->known = false;
+        return;
+      }
+      add_data_run(r, inner.runs[0].ts, nullptr, inner.total * trips);
+      continue;
+    }
+    for (std::int64_t t = 0; t < trips && r->known; t++)
+      for (const data_run &run : inner.runs) add_data_run(r, run.ts, nullptr, run.count);
+  }
+}
+
+// Whether a DATA value may initialize an element of type `ts`: numeric
+// values go to numeric elements, CHARACTER to CHARACTER, LOGICAL to
+// LOGICAL; BOZ and Hollerith constants go anywhere.
+static bool data_value_fits(const zor_typespec *ts, const zor_expr *e) {
+  if (ts->type == BT_UNKNOWN || e->ts.type == BT_UNKNOWN) return true;
+  if (e->type == EXPR_CONSTANT && e->ts.type == BT_INTEGER && e->value.integer->typeless)
+    return true;
+  if (e->type == EXPR_CONSTANT && e->ts.type == BT_CHARACTER && e->value.character.hollerith)
+    return true;
+  auto numeric = [](bt t) { return t == BT_INTEGER || t == BT_REAL || t == BT_COMPLEX; };
+  if (numeric(ts->type)) return numeric(e->ts.type);
+  if (ts->type == BT_DERIVED || e->ts.type == BT_DERIVED)
+    return ts->type == e->ts.type && ts->derived != nullptr && e->ts.derived != nullptr &&
+           strcmp(ts->derived->name, e->ts.derived->name) == 0;
+  return ts->type == e->ts.type;
+}
+
+// The variables and values of one DATA statement must pair up, one value
+// per element, each value fitting its element.
+static zor_try check_data_pairing(zor_data *d) {
+  data_runs vars, vals;
+  data_variable_runs(d->var, &vars);
+  for (zor_data_value *v = d->value; v != nullptr && vals.known; v = v->next) {
+    if (v->expr == nullptr || v->expr->rank != 0) {
+      vals.known = false;
+      break;
+    }
+    add_data_run(&vals, &v->expr->ts, v->expr, v->repeat);
+  }
+  if (!vars.known || !vals.known) return SUCCESS;
+  std::size_t i = 0, j = 0;
+  std::int64_t left_var = vars.runs.empty() ? 0 : vars.runs[0].count;
+  std::int64_t left_val = vals.runs.empty() ? 0 : vals.runs[0].count;
+  while (i < vars.runs.size() && j < vals.runs.size()) {
+    const zor_expr *value = vals.runs[j].e;
+    if (!data_value_fits(vars.runs[i].ts, value)) {
+      zor_error("Incompatible types in DATA statement at %L; attempted conversion of %s to %s",
+                &value->where, zor_typename(&value->ts), zor_typename(vars.runs[i].ts));
+      return FAILURE;
+    }
+    const std::int64_t n = std::min(left_var, left_val);
+    left_var -= n;
+    left_val -= n;
+    if (left_var == 0 && ++i < vars.runs.size()) left_var = vars.runs[i].count;
+    if (left_val == 0 && ++j < vals.runs.size()) left_val = vals.runs[j].count;
+  }
+  if (vars.total > vals.total) {
+    zor_error("DATA statement at %L has more variables than values", &d->where);
+    return FAILURE;
+  }
+  if (vars.total < vals.total) {
+    zor_error("DATA statement at %L has more values than variables", &d->where);
+    return FAILURE;
+  }
+  return SUCCESS;
+}
+
 zor_try resolve_data(zor_data *d) {
   if (resolve_data_variables(d->var) == FAILURE) return FAILURE;
   for (zor_data_value *v = d->value; v != nullptr; v = v->next) {
@@ -1621,7 +1773,7 @@ zor_try resolve_data(zor_data *d) {
       return FAILURE;
     }
   }
-  return SUCCESS;
+  return check_data_pairing(d);
 }
 
 // ---------------------------------------------------------------------------
