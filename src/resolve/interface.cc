@@ -1391,7 +1391,8 @@ static void mark_parameter(zor_symbol *formal, zor_actual_arglist *a) {
 // rebuilt in formal order, one entry per formal (an empty entry for each
 // omitted one), the head entry keeping its identity.
 static bool compare_actual_formal(zor_actual_arglist **ap, zor_formal_arglist *formal,
-                                  bool elemental, bool st_function, zor_locus *where) {
+                                  bool elemental, bool st_function, zor_locus *where,
+                                  bool rebuild = true) {
   bool report = where != nullptr;
   for (zor_actual_arglist *a = *ap; a != nullptr; a = a->next)
     if (a->type != ARG_ALT_RETURN)
@@ -1474,6 +1475,7 @@ static bool compare_actual_formal(zor_actual_arglist **ap, zor_formal_arglist *f
     if (report) zor_error("Missing actual argument for argument '%s' at %L", f->name, where);
     return false;
   }
+  if (!rebuild) return true;
 
   // The list in formal order; the first entry keeps the head's identity,
   // which global references and callers hold on to.
@@ -1669,26 +1671,37 @@ void zor_procedure_use(zor_symbol *sym, zor_actual_arglist **actual, zor_locus *
 
 zor_symbol *zor_search_interface(zor_interface *intr, int sub_flag,
                                  zor_actual_arglist **actual) {
+  zor_expr *typeless_null = nullptr;
   for (zor_actual_arglist *a = *actual; a != nullptr; a = a->next) {
     zor_expr *e = a->type != ARG_ALT_RETURN ? a->u.expr : nullptr;
-    if (e != nullptr && e->type == EXPR_NULL && e->ts.type == BT_UNKNOWN) {
-      zor_error("Typeless NULL() at %L must have a MOLD argument", &e->where);
-      return nullptr;
-    }
+    if (e != nullptr && e->type == EXPR_NULL && e->ts.type == BT_UNKNOWN) typeless_null = e;
   }
   // The list is newest first, so the most recently added specific that
-  // matches wins.  The caller checks the chosen specific's reference
-  // (zor_procedure_use), which runs the intent checks.
+  // matches wins.  A NULL() without MOLD fits any pointer dummy, so it may
+  // stand only where one specific fits.  The caller checks the chosen
+  // specific's reference (zor_procedure_use), which runs the intent checks.
+  zor_symbol *chosen = nullptr;
   for (; intr != nullptr; intr = intr->next) {
     zor_symbol *sym = intr->sym;
     if (sym == nullptr) continue;
     if (sub_flag ? sym->attr.function : sym->attr.subroutine) continue;
     zor_symbol *iface = interface_of(sym);
-    if (compare_actual_formal(actual, iface->formal, iface->attr.elemental != 0,
-                              sym->attr.proc == PROC_ST_FUNCTION, nullptr))
-      return sym;
+    if (!compare_actual_formal(actual, iface->formal, iface->attr.elemental != 0,
+                               sym->attr.proc == PROC_ST_FUNCTION, nullptr, false))
+      continue;
+    if (chosen == nullptr) {
+      chosen = sym;
+      if (typeless_null == nullptr) break;
+    } else {
+      zor_error("Typeless NULL() at %L must have a MOLD argument", &typeless_null->where);
+      return nullptr;
+    }
   }
-  return nullptr;
+  if (chosen == nullptr) return nullptr;
+  zor_symbol *iface = interface_of(chosen);
+  compare_actual_formal(actual, iface->formal, iface->attr.elemental != 0,
+                        chosen->attr.proc == PROC_ST_FUNCTION, nullptr);
+  return chosen;
 }
 
 // ---------------------------------------------------------------------------

@@ -336,8 +336,9 @@ void zor_procedure_use(zor_symbol *sym, zor_actual_arglist **actual, zor_locus *
 // subroutines when `sub_flag`, else functions: the first (so the most
 // recently added) whose dummies the actuals associate with, nothing being
 // reported; the list is then in that specific's dummy order.  None when no
-// specific fits ("Typeless NULL() at %L must have a MOLD argument" is
-// reported).  The caller checks the reference with zor_procedure_use.
+// specific fits, or after "Typeless NULL() at %L must have a MOLD argument"
+// when a NULL() without MOLD lets more than one fit.  The caller checks the
+// reference with zor_procedure_use.
 zor_symbol *zor_search_interface(zor_interface *intr, int sub_flag,
                                  zor_actual_arglist **actual);
 // Offers an assignment statement to the ASSIGNMENT(=) interfaces of `ns`
