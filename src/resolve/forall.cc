@@ -474,9 +474,12 @@ static zor_symbol *forall_copy(zor_symbol *sym) {
   }
   add(zor_new_alloc(EXEC_ALLOCATE, object, nullptr));
   zor_code *before = current_node;
+  zor_code *after = current_node->next;
   add(zor_new_assign(EXEC_ASSIGN, var_of(t), var_of(sym)));
   zor_scalarize_assignment(&before->next);
-  current_node = last_statement(before);
+  // The copy's loops went in before it, any deallocations after it.
+  current_node = before;
+  while (current_node->next != after) current_node = current_node->next;
   return t;
 }
 

@@ -172,10 +172,11 @@ static zor_code *dealloc_temp(zor_symbol *sym) {
 // The run-time support routines are named calls carrying a placeholder
 // intrinsic record, one per name.
 static zor_intrinsic_sym *placeholder(const char *name) {
-  static std::map<std::string, zor_intrinsic_sym *> table;
-  zor_intrinsic_sym *&p = table[name];
-  if (p == nullptr) {
-    p = static_cast<zor_intrinsic_sym *>(zor_getmem(sizeof(zor_intrinsic_sym)));
+  static std::map<std::string, zor_intrinsic_sym> table;
+  auto [it, added] = table.try_emplace(name);
+  zor_intrinsic_sym *p = &it->second;
+  if (added) {
+    memset(p, 0, sizeof *p);
     p->name = zor_get_string(name);
     p->lib_name = p->name;
     p->pure = 1;
