@@ -253,11 +253,26 @@ static zor_expr *simplify_bound0(zor_expr *array, int d, zor_expr *dim, bool upp
 static zor_expr *constant_array_bound(zor_expr *array, zor_expr *dim, bool upper) {
   const char *name = upper ? "UBOUND" : "LBOUND";
   int rank = array->rank;
-  if (rank < 1 || array->shape == nullptr) return nullptr;
-  for (int d = 0; d < rank; d++)
-    if (array->shape[d] == nullptr) return nullptr;
+  if (rank < 1 || rank > ZOR_MAX_DIMENSIONS) return nullptr;
+  // A constructor that was never given a shape (an empty one, say) still
+  // knows its extent by counting its elements.
+  bignum extents[ZOR_MAX_DIMENSIONS] = {};
+  for (int d = 0; d < rank; d++) {
+    extents[d] = zor_array_dimen_size(array, d);
+    if (extents[d] == nullptr) {
+      for (int k = 0; k < d; k++) big_free(extents[k]);
+      return nullptr;
+    }
+  }
+  struct release {
+    bignum *e;
+    int n;
+    ~release() {
+      for (int k = 0; k < n; k++) big_free(e[k]);
+    }
+  } keep{extents, rank};
   auto bound = [&](int d) {
-    return bound_result(upper ? big_copy(array->shape[d]) : big_copy(bi_1), &array->where, name);
+    return bound_result(upper ? big_copy(extents[d]) : big_copy(bi_1), &array->where, name);
   };
   if (dim != nullptr) {
     if (!integer_constant(dim)) return nullptr;

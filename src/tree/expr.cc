@@ -1262,9 +1262,11 @@ zor_try zor_simplify_expr(zor_expr *e) {
       return simplify_intrinsic_op(e);
     case EXPR_FUNCTION: {
       // The first argument of an inquiry need not be constant and is left
-      // alone; the DIM of LBOUND, SIZE and UBOUND is simplified like any.
+      // alone, in every mode: while a declaration is parsed it may name the
+      // very constant being defined, which has its bounds but no value yet.
+      // The DIM of LBOUND, SIZE and UBOUND is simplified like any.
       zor_actual_arglist *a = e->value.function.actual;
-      if (zor_simplify_mode == SIMP_INIT && check_inquiry(e, false) && a != nullptr) a = a->next;
+      if (check_inquiry(e, false) && a != nullptr) a = a->next;
       for (; a != nullptr; a = a->next)
         if (a->type != ARG_ALT_RETURN && zor_simplify_expr(a->u.expr) == FAILURE) return FAILURE;
       if (e->value.function.isym != nullptr &&
