@@ -517,6 +517,67 @@ TEST_F(InterfaceTest, CyclicTypesAndInterfacesEnd) {
   d->formal = nullptr;  // p and q own their lists
 }
 
+TEST_F(InterfaceTest, AmbiguityRules) {
+  // Each case: the dummies of two specifics (type code, optional flag,
+  // name), whether they are functions, and whether they are ambiguous.
+  struct dummy_spec {
+    bt type;
+    int optional;
+    const char *name;
+  };
+  const struct {
+    const char *p1, *p2;
+    bool f1, f2;
+    std::vector<dummy_spec> d1, d2;
+    bool ambiguous;
+  } cases[] = {
+      {"ra", "rb", false, false, {{BT_REAL, 0, "x"}}, {{BT_REAL, 0, "y"}}, true},
+      {"rc", "ic", false, false, {{BT_REAL, 0, "x"}}, {{BT_INTEGER, 0, "y"}}, false},
+      {"oa", "ob", false, false, {{BT_REAL, 0, "x"}, {BT_REAL, 1, "z"}}, {{BT_REAL, 0, "x"}},
+       true},
+      {"fa", "sa", true, false, {{BT_REAL, 0, "x"}}, {{BT_REAL, 0, "y"}}, false},
+      // Two REALs against one: the count rule tells them apart.
+      {"ca", "cb", false, false, {{BT_REAL, 0, "x"}, {BT_REAL, 0, "y"}}, {{BT_REAL, 0, "x"}},
+       false},
+      // Same types in another order, told apart by the keywords.
+      {"ka", "kb", false, false, {{BT_REAL, 0, "a"}, {BT_INTEGER, 0, "b"}},
+       {{BT_INTEGER, 0, "a"}, {BT_REAL, 0, "b"}}, false},
+      {"ea", "eb", false, false, {}, {}, true},
+  };
+  for (const auto &c : cases) {
+    zor_namespace *ns = zor_get_namespace(zor_current_ns, 0);
+    zor_symtree *g = zor_get_generic(zor_get_string((std::string("gen_") + c.p1).c_str()), ns);
+    auto specific = [&](const char *name, bool function, const std::vector<dummy_spec> &d) {
+      zor_symbol *p = symbol(name);
+      p->attr.flavor = FL_PROCEDURE;
+      p->attr.if_source = IFSRC_DECL;
+      (function ? p->attr.function : p->attr.subroutine) = 1;
+      std::vector<zor_symbol *> syms;
+      for (const dummy_spec &x : d) {
+        zor_symbol *s = symbol(x.name, x.type);
+        s->attr.optional = x.optional;
+        syms.push_back(s);
+      }
+      dummies(p, syms);
+      auto *i = static_cast<zor_interface *>(zor_getmem(sizeof(zor_interface)));
+      i->sym = p;
+      i->where = at(5);
+      i->next = g->n.generic;
+      g->n.generic = i;
+    };
+    specific(c.p1, c.f1, c.d1);
+    specific(c.p2, c.f2, c.d2);
+    std::string out = messages([&] { zor_check_interfaces(ns); });
+    if (c.ambiguous)
+      EXPECT_EQ(out, std::string("Error: Ambiguous interfaces '") + c.p2 + "' and '" + c.p1 +
+                         "' in generic interface 'gen_" + c.p1 + "' at (1)")
+          << c.p1;
+    else
+      EXPECT_EQ(out, "") << c.p1;
+    zor_free_namespace(ns);
+  }
+}
+
 TEST_F(InterfaceTest, SecondDefinitions) {
   zor_gsymbol *g = zor_get_gsymbol("f");
   g->type = GSYM_FUNCTION;
