@@ -1086,9 +1086,11 @@ static void check_operator_interface(zor_interface *intr, zor_intrinsic_op op) {
     zor_error("First argument of operator interface at %L cannot be OPTIONAL", where);
   if (d2 != nullptr && d2->attr.optional)
     zor_error("Second argument of operator interface at %L cannot be OPTIONAL", where);
+  // A module file does not keep a length that is not constant, so a result
+  // read from one is judged where its module was compiled.
   zor_symbol *res = function_result(sym);
-  if (sym->attr.function && res->ts.type == BT_CHARACTER && res->ts.cl != nullptr &&
-      res->ts.cl->length == nullptr)
+  if (sym->attr.function && !sym->attr.use_assoc && res->ts.type == BT_CHARACTER &&
+      res->ts.cl != nullptr && res->ts.cl->length == nullptr)
     zor_error("Operator interface of '%s' at %L cannot return an assumed-length CHARACTER",
               sym->name, where);
 }
