@@ -1581,9 +1581,16 @@ static zor_try structure_value(zor_constructor *c, zor_component *comp) {
   }
   if (x->ts.type != BT_UNKNOWN && comp->ts.type != BT_UNKNOWN &&
       (x->ts.type != comp->ts.type ||
-       (zor_intrinsic_type(x->ts.type) && x->ts.kind != comp->ts.kind))) {
+       (zor_intrinsic_type(x->ts.type) && x->ts.kind != comp->ts.kind) ||
+       (x->ts.type == BT_DERIVED && !zor_compare_types(&x->ts, &comp->ts)))) {
     if (comp->pointer) {
       zor_error("Wrong pointer type in structure constructor at %L", &x->where);
+      return FAILURE;
+    }
+    // No conversion exists between two different derived types.
+    if (x->ts.type == BT_DERIVED && comp->ts.type == BT_DERIVED) {
+      zor_error("Can't convert %s to %s at %L", zor_typename(&x->ts), zor_typename(&comp->ts),
+                &x->where);
       return FAILURE;
     }
     if (zor_convert_type(x, &comp->ts, 1) == FAILURE) return FAILURE;
@@ -1617,6 +1624,7 @@ static zor_try structure_value(zor_constructor *c, zor_component *comp) {
 }
 
 static zor_try resolve_structure_cons(zor_expr *e) {
+
   zor_symbol *derived = e->ts.derived;
   zor_component *comp = derived != nullptr ? derived->components : nullptr;
   zor_constructor *c = e->value.constructor.c, *last = nullptr;
