@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "arith/arith.h"
@@ -496,6 +498,29 @@ static void add_conversions() {
       if (i != j) add_conv(BT_LOGICAL, zor_logical_kinds[i].kind, BT_LOGICAL, zor_logical_kinds[j].kind);
 }
 
+// Names are looked up for every procedure reference, so each finished table
+// gets a hash index from a name to its first non-hidden entry.  Until a
+// table is indexed (while it is being filled) lookups scan it in order,
+// which gives the same answer.
+struct table_index {
+  bool built = false;
+  std::unordered_map<std::string_view, zor_intrinsic_sym *> first;
+};
+static table_index function_index, subroutine_index, conversion_index;
+
+static void build_index(table_index &ix, zor_intrinsic_sym *start, int n) {
+  ix.first.clear();
+  ix.first.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; i++)
+    if (!start[i].hidden) ix.first.emplace(start[i].name, &start[i]);
+  ix.built = true;
+}
+
+static void drop_index(table_index &ix) {
+  ix.first.clear();
+  ix.built = false;
+}
+
 // The conversion entries depend only on the kind tables, so they are made
 // on first use as well as at start-up: expression utilities convert
 // constants before (or without) the rest of the table.  Their names are
@@ -513,6 +538,7 @@ static void build_conversions() {
   nconv = 0;
   add_conversions();
   sizing = saved;
+  build_index(conversion_index, conversion, nconv);
 }
 
 // ---------------------------------------------------------------------------
@@ -645,9 +671,14 @@ void zor_intrinsic_init_1() {
       f->len = zor_unknown_charlen;
   }
   for (int i = 0; i < nsub; i++) subroutines[i].pure = subroutines[i].elemental;
+  build_index(function_index, functions, nfunc);
+  build_index(subroutine_index, subroutines, nsub);
 }
 
 void zor_intrinsic_done_1() {
+  drop_index(function_index);
+  drop_index(subroutine_index);
+  drop_index(conversion_index);
   zor_free(functions);
   zor_free(conversion);
   zor_free(conversion_names);
@@ -673,7 +704,12 @@ void zor_intrinsic_done_1() {
 // Lookups
 // ---------------------------------------------------------------------------
 
-static zor_intrinsic_sym *find_sym(zor_intrinsic_sym *start, int n, const char *name) {
+static zor_intrinsic_sym *find_sym(const table_index &ix, zor_intrinsic_sym *start, int n,
+                                   const char *name) {
+  if (ix.built) {
+    auto it = ix.first.find(name);
+    return it != ix.first.end() ? it->second : nullptr;
+  }
   for (int i = 0; i < n; i++)
     if (!start[i].hidden && strcmp(start[i].name, name) == 0) return &start[i];
   return nullptr;
@@ -681,12 +717,12 @@ static zor_intrinsic_sym *find_sym(zor_intrinsic_sym *start, int n, const char *
 
 zor_intrinsic_sym *zor_find_function(const char *name) {
   if (name == nullptr) return nullptr;
-  zor_intrinsic_sym *sym = find_sym(functions, nfunc, name);
-  return sym != nullptr ? sym : find_sym(conversion, nconv, name);
+  zor_intrinsic_sym *sym = find_sym(function_index, functions, nfunc, name);
+  return sym != nullptr ? sym : find_sym(conversion_index, conversion, nconv, name);
 }
 
 zor_intrinsic_sym *zor_find_subroutine(const char *name) {
-  return name != nullptr ? find_sym(subroutines, nsub, name) : nullptr;
+  return name != nullptr ? find_sym(subroutine_index, subroutines, nsub, name) : nullptr;
 }
 
 int zor_find_id(const char *name) {
@@ -1515,7 +1551,7 @@ zor_try zor_convert_type(zor_expr *e, zor_typespec *ts, int fatal) {
     conversion_name name;
     snprintf(name, sizeof name, "__convert_%c%d_%c%d", zor_type_letter(e->ts.type), e->ts.kind,
              zor_type_letter(ts->type), ts->kind);
-    sym = find_sym(conversion, nconv, name);
+    sym = find_sym(conversion_index, conversion, nconv, name);
   }
   if (sym == nullptr) return cannot_convert(e, ts, fatal);
 
