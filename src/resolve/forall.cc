@@ -289,7 +289,8 @@ template <typename F> static void each_variable(zor_expr *e, F &fn) {
 // the target itself depends on an index, and any variable through which
 // the target's storage may be reached (a POINTER and its TARGET, an
 // EQUIVALENCE).
-static void check_temps(zor_expr *target, zor_expr *source, std::vector<zor_symbol *> &vars) {
+static void check_temps(zor_expr *target, zor_expr *source, std::vector<zor_symbol *> &vars,
+                        bool pointer_assignment = false) {
   if (target == nullptr || source == nullptr || target->type != EXPR_VARIABLE ||
       target->symbol == nullptr)
     return;
@@ -304,7 +305,9 @@ static void check_temps(zor_expr *target, zor_expr *source, std::vector<zor_symb
       if (target_index || ref_uses_index(v->ref)) list_once(vars, v->symbol);
       return;
     }
-    if (target_index && v->symbol->attr.flavor == FL_VARIABLE) {
+    // A pointer assignment reads no values through an alias: its target
+    // must stay the object itself.
+    if (target_index && !pointer_assignment && v->symbol->attr.flavor == FL_VARIABLE) {
       if (zor_refers_to(target, v)) list_once(vars, v->symbol);
     }
   };
@@ -339,8 +342,10 @@ static void where_temps(zor_code *w, std::vector<zor_symbol *> &vars) {
 static void find_forall_temps(zor_code *c, std::vector<zor_symbol *> &vars) {
   switch (c->type) {
   case EXEC_ASSIGN:
-  case EXEC_POINTER_ASSIGN:
     check_temps(c->expr, c->expr2, vars);
+    break;
+  case EXEC_POINTER_ASSIGN:
+    check_temps(c->expr, c->expr2, vars, true);
     break;
   case EXEC_CALL:
     check_temps(call_arg(c, 0), call_arg(c, 1), vars);

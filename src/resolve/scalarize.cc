@@ -1042,8 +1042,13 @@ static zor_expr *intrinsic_call(const char *name, zor_expr *a, zor_expr *b, cons
   e->value.function.isym = zor_find_function(name);
   e->value.function.name = zor_get_string(name);
   e->value.function.iname = zor_get_fstring("_zor_%s_%c%d", name, zor_type_letter(ts->type), ts->kind);
+  // The arguments are elements by the time the loops are built.
   e->value.function.actual = new_actual(a);
-  if (b != nullptr) e->value.function.actual->next = new_actual(b);
+  e->value.function.actual->type = ARG_EXPR;
+  if (b != nullptr) {
+    e->value.function.actual->next = new_actual(b);
+    e->value.function.actual->next->type = ARG_EXPR;
+  }
   e->ts = *ts;
   e->rank = 0;
   e->where = *loc();
