@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -1464,12 +1465,273 @@ static zor_try resolve_equivalence(zor_equiv *set) {
   return SUCCESS;
 }
 
+static bool constant_int64_value(const zor_expr *e, std::int64_t *n);
+
+// Storage layout of EQUIVALENCE sets and COMMON blocks, in bytes.  Sizes
+// and offsets that are not constants here (-1) leave their member out of
+// the layout checks.
+static constexpr std::int64_t storage_limit = std::int64_t{1} << 50;
+
+static std::int64_t storage_mul(std::int64_t a, std::int64_t b) {
+  if (a < 0 || b < 0) return -1;
+  if (a != 0 && b > storage_limit / a) return -1;
+  return a * b;
+}
+
+static std::int64_t array_elements(const zor_array_spec *as) {
+  if (as == nullptr) return 1;
+  if (as->type != AS_EXPLICIT) return -1;
+  std::int64_t n = 1;
+  for (int d = 0; d < as->rank && d < ZOR_MAX_DIMENSIONS; d++) {
+    std::int64_t lo, hi;
+    if (!constant_int64_value(as->lower[d], &lo) || !constant_int64_value(as->upper[d], &hi))
+      return -1;
+    n = storage_mul(n, std::max<std::int64_t>(0, hi - lo + 1));
+  }
+  return n;
+}
+
+static std::int64_t storage_bytes(const zor_typespec &ts, int depth = 0) {
+  switch (ts.type) {
+  case BT_INTEGER: case BT_REAL: case BT_LOGICAL:
+    return ts.kind;
+  case BT_COMPLEX:
+    return 2 * std::int64_t{ts.kind};
+  case BT_CHARACTER: {
+    std::int64_t len;
+    if (ts.cl == nullptr || !constant_int64_value(ts.cl->length, &len)) return -1;
+    return storage_mul(std::max<std::int64_t>(0, len), ts.kind);
+  }
+  case BT_DERIVED: {
+    if (ts.derived == nullptr || depth > 64) return -1;
+    std::int64_t n = 0;
+    for (const zor_component *c = ts.derived->components; c != nullptr; c = c->next) {
+      if (c->pointer || c->allocatable) return -1;
+      const std::int64_t size = storage_mul(storage_bytes(c->ts, depth + 1),
+                                            array_elements(c->as));
+      if (size < 0 || size > storage_limit - n) return -1;
+      n += size;
+    }
+    return n;
+  }
+  default:
+    return -1;
+  }
+}
+
+static std::int64_t symbol_bytes(const zor_symbol *sym) {
+  return storage_mul(storage_bytes(sym->ts), array_elements(sym->as));
+}
+
+// The byte offset of an EQUIVALENCE member from the start of its symbol.
+static std::int64_t member_offset(const zor_expr *e) {
+  const zor_symbol *sym = e->symbol;
+  std::int64_t off = 0;
+  for (const zor_ref *r = e->ref; r != nullptr; r = r->next) {
+    if (r->type == REF_ARRAY) {
+      if (r->u.ar.type == AR_FULL) continue;
+      const zor_array_spec *as = sym->as;
+      if (r->u.ar.type != AR_ELEMENT || as == nullptr || as->type != AS_EXPLICIT ||
+          r->u.ar.dimen != as->rank)
+        return -1;
+      std::int64_t index = 0, stride = 1;
+      for (int d = 0; d < as->rank && d < ZOR_MAX_DIMENSIONS; d++) {
+        std::int64_t sub, lo, hi;
+        if (!constant_int64_value(r->u.ar.start[d], &sub) ||
+            !constant_int64_value(as->lower[d], &lo) || !constant_int64_value(as->upper[d], &hi))
+          return -1;
+        const std::int64_t term = storage_mul(std::max<std::int64_t>(0, sub - lo), stride);
+        if (term < 0 || sub < lo || term > storage_limit - index) return -1;
+        index += term;
+        stride = storage_mul(stride, std::max<std::int64_t>(0, hi - lo + 1));
+      }
+      const std::int64_t bytes = storage_mul(index, storage_bytes(sym->ts));
+      if (bytes < 0 || bytes > storage_limit - off) return -1;
+      off += bytes;
+    } else if (r->type == REF_SUBSTRING) {
+      std::int64_t start = 1;
+      if (r->u.ss.start != nullptr && !constant_int64_value(r->u.ss.start, &start)) return -1;
+      if (start < 1) return -1;
+      const std::int64_t bytes = storage_mul(start - 1, sym->ts.kind);
+      if (bytes < 0 || bytes > storage_limit - off) return -1;
+      off += bytes;
+    } else {
+      return -1;
+    }
+  }
+  return off;
+}
+
+namespace {
+// A member's place in the storage of its COMMON block.
+struct common_place {
+  const common_head *block;
+  const char *name;  // none for blank COMMON
+  std::int64_t offset;
+};
+// A symbol of the equivalence classes: start(sym) = start(parent) + delta.
+struct eq_node {
+  zor_symbol *parent;
+  std::int64_t delta;
+  const zor_locus *where;  // its first appearance in an EQUIVALENCE
+};
+}  // namespace
+
+static void layout_block(const common_head *block, const char *name,
+                         std::unordered_map<const zor_symbol *, common_place> *places) {
+  std::int64_t off = 0;
+  for (const common_head *rec = block; rec != nullptr; rec = rec->next)
+    for (const zor_symbol *sym = rec->head; sym != nullptr; sym = sym->common_next) {
+      (*places)[sym] = {block, name, off};
+      const std::int64_t size = symbol_bytes(sym);
+      if (size < 0 || off < 0 || size > storage_limit - off)
+        off = -1;  // the members after it have no known place
+      else
+        off += size;
+    }
+}
+
+static void layout_blocks(zor_symtree *st,
+                          std::unordered_map<const zor_symbol *, common_place> *places) {
+  if (st == nullptr) return;
+  layout_blocks(st->left, places);
+  layout_blocks(st->right, places);
+  if (st->n.common != nullptr) layout_block(st->n.common, st->name, places);
+}
+
+static std::string common_text(const common_place &p) {
+  return p.name != nullptr ? std::string("COMMON '") + p.name + "'" : "blank COMMON";
+}
+
+// The root of a symbol's class and the symbol's offset from the root.
+static zor_symbol *eq_find(std::unordered_map<zor_symbol *, eq_node> &nodes, zor_symbol *sym,
+                           std::int64_t *delta) {
+  std::vector<zor_symbol *> path;
+  std::int64_t d = 0;
+  zor_symbol *s = sym;
+  while (nodes[s].parent != s) {
+    path.push_back(s);
+    d += nodes[s].delta;
+    s = nodes[s].parent;
+  }
+  // Path compression: every symbol on the way now points at the root.
+  std::int64_t rest = d;
+  for (zor_symbol *p : path) {
+    const std::int64_t own = nodes[p].delta;
+    nodes[p].parent = s;
+    nodes[p].delta = rest;
+    rest -= own;
+  }
+  *delta = d;
+  return s;
+}
+
+// The members of the EQUIVALENCE sets of a unit must give each symbol one
+// place in storage, may not join two COMMON blocks or two members of one
+// block at places other than their block's order, and may extend a block
+// only past its end.
+static zor_try check_equivalence_storage(zor_namespace *ns) {
+  std::unordered_map<zor_symbol *, eq_node> nodes;
+  std::vector<zor_symbol *> order;
+  auto node = [&](zor_symbol *sym, const zor_locus *where) {
+    if (nodes.find(sym) == nodes.end()) {
+      nodes[sym] = {sym, 0, where};
+      order.push_back(sym);
+    }
+  };
+  // The sets are chained newest first; they are laid out in source order,
+  // so that a conflict is reported at the set that makes it.
+  std::vector<zor_equiv *> sets;
+  for (zor_equiv *set = ns->equiv; set != nullptr; set = set->next)
+    if (set->module == nullptr) sets.push_back(set);
+  std::reverse(sets.begin(), sets.end());
+  for (zor_equiv *set : sets) {
+    zor_expr *first = nullptr;
+    std::int64_t first_off = 0;
+    for (zor_equiv *m = set; m != nullptr; m = m->eq) {
+      zor_expr *e = m->expr;
+      if (e == nullptr || e->symbol == nullptr) continue;
+      const std::int64_t off = member_offset(e);
+      if (off < 0) continue;
+      node(e->symbol, &e->where);
+      if (first == nullptr) {
+        first = e;
+        first_off = off;
+        continue;
+      }
+      // start(e) = start(first) + first_off - off
+      std::int64_t da, db;
+      zor_symbol *ra = eq_find(nodes, first->symbol, &da);
+      zor_symbol *rb = eq_find(nodes, e->symbol, &db);
+      const std::int64_t want = da + first_off - off;  // start(e) - start(ra)
+      if (ra == rb) {
+        if (db != want) {
+          zor_error("Inconsistent equivalence rules involving '%s' at %L and '%s' at %L",
+                    first->symbol->name, &first->where, e->symbol->name, &e->where);
+          return FAILURE;
+        }
+        continue;
+      }
+      // start(rb) = start(e) - db = start(ra) + want - db
+      nodes[rb].parent = ra;
+      nodes[rb].delta = want - db;
+    }
+  }
+  if (order.empty()) return SUCCESS;
+
+  std::unordered_map<const zor_symbol *, common_place> places;
+  layout_blocks(ns->common_root, &places);
+  if (ns->blank_common != nullptr) layout_block(ns->blank_common, nullptr, &places);
+
+  // Per class: the block it lies in and the block's start from the root.
+  struct class_block {
+    const common_place *place;
+    const zor_symbol *member;
+    std::int64_t start;
+  };
+  std::unordered_map<zor_symbol *, class_block> blocks;
+  for (zor_symbol *sym : order) {
+    auto p = places.find(sym);
+    if (p == places.end() || p->second.offset < 0) continue;
+    std::int64_t d;
+    zor_symbol *root = eq_find(nodes, sym, &d);
+    const std::int64_t start = d - p->second.offset;
+    auto b = blocks.find(root);
+    if (b == blocks.end()) {
+      blocks[root] = {&p->second, sym, start};
+      continue;
+    }
+    const common_place &other = *b->second.place;
+    if (other.block != p->second.block) {
+      zor_error("EQUIVALENCE at %L joins %s and %s", nodes[sym].where,
+                common_text(other).c_str(), common_text(p->second).c_str());
+      return FAILURE;
+    }
+    if (b->second.start != start) {
+      zor_error("EQUIVALENCE of '%s' and '%s' at %L does not match their order in %s",
+                b->second.member->name, sym->name, nodes[sym].where,
+                common_text(p->second).c_str());
+      return FAILURE;
+    }
+  }
+  for (zor_symbol *sym : order) {
+    std::int64_t d;
+    zor_symbol *root = eq_find(nodes, sym, &d);
+    auto b = blocks.find(root);
+    if (b == blocks.end() || d >= b->second.start) continue;
+    zor_error("EQUIVALENCE of '%s' at %L extends %s backwards", sym->name, nodes[sym].where,
+              common_text(*b->second.place).c_str());
+    return FAILURE;
+  }
+  return SUCCESS;
+}
+
 zor_try resolve_equivalences(zor_namespace *ns) {
   mark_common_sets(ns);
   // A set read from a module was judged when the module was compiled.
   for (zor_equiv *set = ns->equiv; set != nullptr; set = set->next)
     if (set->module == nullptr && resolve_equivalence(set) == FAILURE) return FAILURE;
-  return SUCCESS;
+  return check_equivalence_storage(ns);
 }
 
 // ---------------------------------------------------------------------------
