@@ -290,7 +290,7 @@ static void thin_procedure(zor_namespace *w, zor_symbol *e, int n, zor_symbol *m
   wrapper->formal = zor_copy_formal_arglist(e->formal);
   if (wrapper == e) zor_free_formal_arglist(old_formal);
 
-  // 4.
+  // 4. The scope is the wrapper's.
   w->proc_name = wrapper;
 
   // 5. What is passed for the result.
@@ -337,7 +337,7 @@ static void thin_procedure(zor_namespace *w, zor_symbol *e, int n, zor_symbol *m
       }
   }
 
-  // 8.
+  // 8. The dummy list names the new dummies.
   for (zor_formal_arglist *f = wrapper->formal; f != nullptr; f = f->next)
     if (f->sym != nullptr) f->sym = moved[f->sym];
 
@@ -533,7 +533,7 @@ static void entry_branch(zor_namespace *n, zor_symbol *proc, const std::vector<z
     *tail = case_block(0, allocate_array_return(result, pres, &proc->declared_at),
                        &proc->declared_at);
 
-  // 5.
+  // 5. The SELECT, linked in ascending order, opens the master's code.
   zor_code *select = zor_get_code(EXEC_SELECT, &master->declared_at);
   select->expr = zor_get_variable_expr(number, &master->declared_at);
   select->block = head;
@@ -629,12 +629,12 @@ static void process_entry(zor_namespace *n) {
     n->sibling = w;
   }
 
-  // 7.
+  // 7. The branch table, built in the master.
   zor_current_ns = n;
   entry_branch(n, proc, entries);
   zor_commit_symbols();
 
-  // 8.
+  // 8. Back to the scope the caller was in.
   zor_current_ns = old_ns;
 }
 
