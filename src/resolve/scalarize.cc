@@ -1703,6 +1703,45 @@ static void scalarize_transfer(zor_code **link) {
   (void)zor_temp_array(item, c->ext.transfer == M_READ);
 }
 
+// The specifier expressions of the other input/output statements.
+static void scalarize_io_tags(zor_code *c) {
+  std::vector<zor_expr *> tags;
+  switch (c->type) {
+  case EXEC_OPEN:
+    if (zor_open *o = c->ext.open)
+      tags = {o->unit, o->file, o->status, o->access, o->form, o->recl, o->decimal,
+              o->blank, o->position, o->action, o->delim, o->pad, o->iostat, o->convert};
+    break;
+  case EXEC_CLOSE:
+    if (zor_close *o = c->ext.close) tags = {o->unit, o->status, o->iostat};
+    break;
+  case EXEC_BACKSPACE:
+  case EXEC_ENDFILE:
+  case EXEC_REWIND:
+    if (zor_filepos *o = c->ext.filepos) tags = {o->unit, o->iostat};
+    break;
+  case EXEC_FLUSH:
+    if (zor_flush *o = c->ext.flush) tags = {o->unit, o->iostat, o->iomsg};
+    break;
+  case EXEC_WAIT:
+    if (zor_wait *o = c->ext.wait) tags = {o->unit, o->id, o->iostat, o->iomsg};
+    break;
+  case EXEC_INQUIRE:
+    if (zor_inquire *o = c->ext.inquire)
+      tags = {o->unit,     o->file,       o->iostat,  o->exist,     o->opened,
+              o->number,   o->named,      o->name,    o->access,    o->sequential,
+              o->direct,   o->form,       o->formatted, o->unformatted, o->recl,
+              o->nextrec,  o->blank,      o->position, o->action,   o->read,
+              o->write,    o->readwrite,  o->delim,   o->pad,       o->pos,
+              o->iolength, o->size};
+    break;
+  default:
+    break;
+  }
+  for (zor_expr *e : tags)
+    if (e != nullptr && e->rank == 0) scalarize_scalar(e);
+}
+
 static void scalarize_dt(zor_code *c) {
   zor_dt *dt = c->ext.dt;
   if (dt == nullptr) return;
@@ -1831,6 +1870,18 @@ static void scalarize_code(zor_code **link) {
     return;
   case EXEC_TRANSFER:
     rewrite_at(link, scalarize_transfer);
+    return;
+  case EXEC_OPEN:
+  case EXEC_CLOSE:
+  case EXEC_BACKSPACE:
+  case EXEC_ENDFILE:
+  case EXEC_REWIND:
+  case EXEC_FLUSH:
+  case EXEC_WAIT:
+  case EXEC_INQUIRE:
+    zor_sc_enter(&ctx, link);
+    scalarize_io_tags(c);
+    zor_sc_leave(&ctx);
     return;
   case EXEC_SYNC_ALL:
   case EXEC_SYNC_TEAM:
