@@ -672,6 +672,7 @@ static zor_expr *array_result(zor_expr *shape_from, zor_constructor *list) {
 
 // A copy of the array's elements, each replaced by f(element, scalar) (or
 // f(scalar, element) when `scalar_first`).
+// (A failed element fails the whole: the result is none.)
 static zor_expr *fold_array_scalar(fold_fn f, zor_expr *array, zor_expr *scalar,
                                    bool scalar_first) {
   zor_constructor *list = zor_copy_constructor(array->value.constructor.c);
@@ -680,13 +681,20 @@ static zor_expr *fold_array_scalar(fold_fn f, zor_expr *array, zor_expr *scalar,
     if (v == nullptr) continue;
     c->expr = scalar_first ? fold_any(f, scalar, v) : fold_any(f, v, scalar);
     zor_free_expr(v);
+    if (c->expr == nullptr) {
+      zor_free_constructor(list);
+      return nullptr;
+    }
   }
   return array_result(array, list);
 }
 
+// Arrays that do not conform are an error, and the operation then has no
+// result: a value made of op1's elements would let the reported error be
+// dropped with a statement that seems to have matched, and a comparison
+// would keep op1's type.
 static zor_expr *fold_array_array(fold_fn f, zor_expr *op1, zor_expr *op2) {
-  if (zor_check_conformance("Elemental binary operation", op1, op2) == FAILURE)
-    return zor_copy_expr(op1);
+  if (zor_check_conformance("Elemental binary operation", op1, op2) == FAILURE) return nullptr;
   zor_constructor *list = zor_copy_constructor(op1->value.constructor.c);
   zor_constructor *c = list, *d = op2->value.constructor.c;
   for (; c != nullptr && d != nullptr; c = c->next, d = d->next) {
@@ -694,11 +702,15 @@ static zor_expr *fold_array_array(fold_fn f, zor_expr *op1, zor_expr *op2) {
     zor_expr *v = fold_any(f, c->expr, d->expr);
     zor_free_expr(c->expr);
     c->expr = v;
+    if (v == nullptr) {
+      zor_free_constructor(list);
+      return nullptr;
+    }
   }
   if (c != nullptr || d != nullptr) {
     zor_error("Incommensurate arrays at %L", c != nullptr ? &c->where : &d->where);
     zor_free_constructor(list);
-    return zor_copy_expr(op1);
+    return nullptr;
   }
   return array_result(op1, list);
 }
@@ -714,6 +726,10 @@ static zor_expr *fold_any(fold_fn f, zor_expr *op1, zor_expr *op2) {
       if (v == nullptr) continue;
       c->expr = fold_any(f, v, nullptr);
       zor_free_expr(v);
+      if (c->expr == nullptr) {
+        zor_free_constructor(list);
+        return nullptr;
+      }
     }
     return array_result(op1, list);
   }
@@ -777,8 +793,17 @@ static zor_expr *eval_intrinsic(zor_intrinsic_op op, fold_fn f, zor_expr *op1, z
     return nullptr;
   }
 
-  // Zero-size shortcut.
+  // Zero-size shortcut, for operands that conform: an empty constant array
+  // and one with elements do not.
   zor_expr *empty = nullptr;
+  if (!unary && (zor_zero_size_array(op1) || zor_zero_size_array(op2)) &&
+      op1->type == EXPR_ARRAY && op2->type == EXPR_ARRAY && zor_expanded_ac(op1) &&
+      zor_expanded_ac(op2) &&
+      zor_check_conformance("Elemental binary operation", op1, op2) == FAILURE) {
+    zor_free_expr(op1);
+    zor_free_expr(op2);
+    return nullptr;
+  }
   if (zor_zero_size_array(op1)) {
     zor_free_expr(op2);
     empty = op1;

@@ -383,13 +383,32 @@ TEST_F(Edges, ConstantArrayOperands) {
   EXPECT_EQ(r->ts.kind, 4);
   zor_free_expr(r);
 
-  // Arrays of different sizes: an error, and op1's elements stay.
+  // Arrays of different sizes: one error, and the operation has no result
+  // (both operands are consumed), so that the caller fails with it.
   zor_expr *x = array({integer("1", 4), integer("2", 4), integer("3", 4)});
   zor_expr *y = array({integer("1", 4), integer("2", 4)});
   std::string text;
   std::vector<int> d = diagnostics([&] { r = zor_eq(x, y); }, &text);
   EXPECT_EQ(d, std::vector<int>{0}) << text;
-  EXPECT_EQ(value(r->value.constructor.c->next->next->expr), "3");
+  EXPECT_EQ(r, nullptr);
+
+  // An empty array does not conform with one that has elements, in either
+  // order; two empty arrays do.
+  for (bool empty_first : {true, false}) {
+    zor_expr *e = array({});
+    e->ts.type = BT_INTEGER;
+    e->ts.kind = 4;
+    zor_expr *full = array({integer("1", 4)});
+    d = diagnostics([&] { r = empty_first ? zor_add(e, full) : zor_add(full, e); }, &text);
+    EXPECT_EQ(d, std::vector<int>{0}) << text;
+    EXPECT_EQ(r, nullptr);
+  }
+  zor_expr *e1 = array({}), *e2 = array({});
+  e1->ts.type = e2->ts.type = BT_INTEGER;
+  e1->ts.kind = e2->ts.kind = 4;
+  d = diagnostics([&] { r = zor_add(e1, e2); });
+  EXPECT_TRUE(d.empty());
+  EXPECT_EQ(r, e1);
   zor_free_expr(r);
 }
 
