@@ -204,6 +204,55 @@ static bool private_components(const zor_symbol *derived) {
   return false;
 }
 
+
+static bool constant_int64_value(const zor_expr *e, std::int64_t *n);
+
+// An array default initialization must have the component's shape: each
+// extent when the value's shape is known, else its element count.
+static zor_try check_component_init_shape(const zor_component *c) {
+  zor_expr *init = c->initializer;
+  const zor_array_spec *as = c->as;
+  if (init == nullptr || c->pointer || init->type == EXPR_NULL || init->rank != as->rank)
+    return SUCCESS;
+  std::int64_t extent[ZOR_MAX_DIMENSIONS];
+  std::int64_t total = 1;
+  for (int d = 0; d < as->rank && d < ZOR_MAX_DIMENSIONS; d++) {
+    std::int64_t lo, hi;
+    if (!constant_int64_value(as->lower[d], &lo) || !constant_int64_value(as->upper[d], &hi))
+      return SUCCESS;
+    extent[d] = std::max<std::int64_t>(0, hi - lo + 1);
+    total *= extent[d];
+  }
+  if (init->shape != nullptr) {
+    for (int d = 0; d < as->rank && d < ZOR_MAX_DIMENSIONS; d++) {
+      if (init->shape[d] == nullptr ||
+          bi_compare(big_copy(init->shape[d]), big_copy(bi_maxint)) > 0)
+        return SUCCESS;
+      const std::int64_t n = bi_to_int(big_copy(init->shape[d]));
+      if (n != extent[d]) {
+        zor_error("Default initialization of component '%s' at %L has a different shape "
+                  "on dimension %d (%d/%d)", c->name, &init->where, d + 1,
+                  static_cast<int>(n), static_cast<int>(extent[d]));
+        return FAILURE;
+      }
+    }
+    return SUCCESS;
+  }
+  bignum size = zor_array_size(init);
+  if (size == nullptr) return SUCCESS;
+  if (bi_compare(big_copy(size), big_copy(bi_maxint)) > 0) {
+    big_free(size);
+    return SUCCESS;
+  }
+  const std::int64_t n = bi_to_int(size);
+  if (n != total) {
+    zor_error("Default initialization of component '%s' at %L has %d elements for %d",
+              c->name, &init->where, static_cast<int>(n), static_cast<int>(total));
+    return FAILURE;
+  }
+  return SUCCESS;
+}
+
 static zor_try resolve_component(zor_symbol *sym, zor_component *c) {
   if (sym->attr.sequence && c->ts.type == BT_DERIVED && c->ts.derived != nullptr &&
       !c->ts.derived->attr.sequence) {
@@ -236,6 +285,7 @@ static zor_try resolve_component(zor_symbol *sym, zor_component *c) {
   if (c->as != nullptr && c->as->type == AS_EXPLICIT) {
     if (zor_resolve_array_spec(c->as) == FAILURE) return FAILURE;
     if (!zor_constant_array_spec(c->as, 1)) return FAILURE;
+    if (check_component_init_shape(c) == FAILURE) return FAILURE;
   }
   if (c->ts.type == BT_CHARACTER && !c->pointer && !c->allocatable) {
     if (c->ts.cl != nullptr && resolve_charlen(c->ts.cl) == FAILURE) return FAILURE;
