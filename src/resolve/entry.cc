@@ -463,9 +463,20 @@ static void push_dummy(zor_symbol *master, zor_symbol *dummy) {
 
 // Puts in front of the master's code a SELECT CASE on the entry number
 // that jumps to each ENTRY statement (allocating an array result first).
-static void entry_branch(zor_namespace *n, zor_symbol *proc, const std::vector<zor_symbol *> &entries) {
+// The result variable of entry point `sym`; none for a subroutine.
+static zor_symbol *result_of(zor_symbol *sym) {
+  if (!sym->attr.function) return nullptr;
+  return sym->result != nullptr ? sym->result : sym;
+}
+
+// The results are those of the entry points as declared: `results` holds,
+// in order, the primary procedure's and each entry's, taken before the thin
+// procedures were made (a module procedure's wrapper is its own symbol,
+// which then becomes its own result).
+static void entry_branch(zor_namespace *n, zor_symbol *proc, const std::vector<zor_symbol *> &entries,
+                         const std::vector<zor_symbol *> &results) {
   zor_symbol *master = n->proc_name;
-  zor_symbol *pres = proc->attr.function ? (proc->result != nullptr ? proc->result : proc) : nullptr;
+  zor_symbol *pres = results[0];
   const bool array_result = pres != nullptr && pres->as != nullptr;
 
   zor_typespec ts;
@@ -508,7 +519,7 @@ static void entry_branch(zor_namespace *n, zor_symbol *proc, const std::vector<z
     auto found = statements.find(el);
     zor_code *target = found != statements.end() ? found->second : nullptr;
     zor_code *body = nullptr, **btail = &body;
-    zor_symbol *eres = el->attr.function ? (el->result != nullptr ? el->result : el) : nullptr;
+    zor_symbol *eres = results[i];
     if (array_result && eres != nullptr && eres->as != nullptr && !eres->attr.pointer) {
       *btail = allocate_array_return(result, eres, &el->declared_at);
       btail = &(*btail)->next;
@@ -615,6 +626,9 @@ static void process_entry(zor_namespace *n) {
   }
   zor_commit_symbols();
 
+  std::vector<zor_symbol *> results{result_of(proc)};
+  for (zor_symbol *el : entries) results.push_back(result_of(el));
+
   // 5, 6. The thin procedures; the chain becomes the master, the last
   //    entry's scope, ..., the first entry's, M, what followed N.
   thin_procedure(m, proc, 0, master);
@@ -631,7 +645,7 @@ static void process_entry(zor_namespace *n) {
 
   // 7. The branch table, built in the master.
   zor_current_ns = n;
-  entry_branch(n, proc, entries);
+  entry_branch(n, proc, entries, results);
   zor_commit_symbols();
 
   // 8. Back to the scope the caller was in.
