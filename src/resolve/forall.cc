@@ -331,10 +331,11 @@ static void where_temps(zor_code *w, std::vector<zor_symbol *> &vars) {
       zor_expr *target = s->type == EXEC_ASSIGN ? s->expr
                          : s->type == EXEC_CALL ? call_arg(s, 0)
                                                 : nullptr;
-      if (target == nullptr) continue;
-      check_temps(target, clause->expr, vars);
+      if (target == nullptr || target->symbol == nullptr) continue;
+      // A target that any clause's mask reads is read from a copy there.
       for (zor_code *other = w->block; other != nullptr; other = other->block)
-        if (other != clause) check_temps(target, other->expr, vars);
+        if (other->expr != nullptr && zor_refers_to(target, other->expr))
+          list_once(vars, target->symbol);
       if (s->type == EXEC_ASSIGN) check_temps(s->expr, s->expr2, vars);
     }
 }
