@@ -1925,6 +1925,14 @@ zor_try zor_check_assign(zor_expr *target, zor_expr *value) {
     zor_error("Integer too big for its kind at %L", &value->where);
     return FAILURE;
   }
+  if (target->ts.type == BT_DERIVED && value->ts.type == BT_DERIVED) {
+    // There is no conversion between two derived types: the value must be
+    // of the target's own type.
+    if (zor_compare_types(&target->ts, &value->ts)) return SUCCESS;
+    zor_error("Can't convert %s to %s at %L", zor_typename(&value->ts), zor_typename(&target->ts),
+              &value->where);
+    return FAILURE;
+  }
   if (target->ts.type == value->ts.type) return SUCCESS;
   return zor_convert_type(value, &target->ts, 1);
 }
@@ -1957,7 +1965,8 @@ zor_try zor_check_pointer_assign(zor_expr *pointer, zor_expr *target) {
     return FAILURE;
   }
   if (target->ts.type != BT_UNKNOWN && target->type != EXPR_NULL) {
-    if (target->ts.type != pointer->ts.type) {
+    if (target->ts.type != pointer->ts.type ||
+        (target->ts.type == BT_DERIVED && !zor_compare_types(&pointer->ts, &target->ts))) {
       zor_error("Different types in pointer assignment at %L", &pointer->where);
       return FAILURE;
     }
