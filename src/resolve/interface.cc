@@ -1682,21 +1682,29 @@ zor_symbol *zor_search_interface(zor_interface *intr, int sub_flag,
   // matches wins.  A NULL() without MOLD fits any pointer dummy, so it may
   // stand only where one specific fits.  The caller checks the chosen
   // specific's reference (zor_procedure_use), which runs the intent checks.
+  // A reference that is a non-elemental reference to one specific and an
+  // elemental reference to another calls the first: specifics are tried
+  // with the ranks agreeing before elemental ones are taken element by
+  // element.
   zor_symbol *chosen = nullptr;
-  for (; intr != nullptr; intr = intr->next) {
-    zor_symbol *sym = intr->sym;
-    if (sym == nullptr) continue;
-    if (sub_flag ? sym->attr.function : sym->attr.subroutine) continue;
-    zor_symbol *iface = interface_of(sym);
-    if (!compare_actual_formal(actual, iface->formal, iface->attr.elemental != 0,
-                               sym->attr.proc == PROC_ST_FUNCTION, nullptr, false))
-      continue;
-    if (chosen == nullptr) {
-      chosen = sym;
-      if (typeless_null == nullptr) break;
-    } else {
-      zor_error("Typeless NULL() at %L must have a MOLD argument", &typeless_null->where);
-      return nullptr;
+  for (int elemental_pass = 0; elemental_pass < 2 && chosen == nullptr; elemental_pass++) {
+    for (zor_interface *i = intr; i != nullptr; i = i->next) {
+      zor_symbol *sym = i->sym;
+      if (sym == nullptr) continue;
+      if (sub_flag ? sym->attr.function : sym->attr.subroutine) continue;
+      zor_symbol *iface = interface_of(sym);
+      bool elemental = iface->attr.elemental != 0;
+      if (elemental_pass == 1 && !elemental) continue;
+      if (!compare_actual_formal(actual, iface->formal, elemental_pass == 1,
+                                 sym->attr.proc == PROC_ST_FUNCTION, nullptr, false))
+        continue;
+      if (chosen == nullptr) {
+        chosen = sym;
+        if (typeless_null == nullptr) break;
+      } else {
+        zor_error("Typeless NULL() at %L must have a MOLD argument", &typeless_null->where);
+        return nullptr;
+      }
     }
   }
   if (chosen == nullptr) return nullptr;

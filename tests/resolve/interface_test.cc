@@ -407,6 +407,40 @@ TEST_F(InterfaceTest, LatestMatchingSpecificWins) {
   zor_free_interface(list);
 }
 
+TEST_F(InterfaceTest, NonElementalReferenceBeforeElemental) {
+  // An elemental specific with a scalar dummy, added after one with a
+  // rank-1 dummy: an array actual calls the rank-1 specific, a scalar the
+  // elemental one.
+  auto specific = [&](const char *name, bool elemental, bool array) {
+    zor_symbol *p = symbol(name);
+    p->attr.flavor = FL_PROCEDURE;
+    p->attr.if_source = IFSRC_DECL;
+    p->attr.function = 1;
+    p->attr.elemental = elemental;
+    zor_symbol *x = symbol("x", BT_REAL);
+    if (array) make_array(x, AS_ASSUMED_SHAPE);
+    dummies(p, {x});
+    return p;
+  };
+  zor_symbol *vector = specific("vector", false, true);
+  zor_symbol *element = specific("element", true, false);
+  zor_interface *list = nullptr;
+  for (zor_symbol *s : {vector, element}) {
+    auto *i = static_cast<zor_interface *>(zor_getmem(sizeof(zor_interface)));
+    i->sym = s;
+    i->next = list;
+    list = i;
+  }
+  zor_symbol *arr = symbol("arr", BT_REAL);
+  make_array(arr, AS_EXPLICIT);
+  zor_actual_arglist *array_arg = actuals({variable(arr)});
+  ASSERT_EQ(array_arg->u.expr->rank, 1);
+  EXPECT_EQ(zor_search_interface(list, 0, &array_arg), vector);
+  zor_actual_arglist *scalar_arg = actuals({variable(symbol("r", BT_REAL))});
+  EXPECT_EQ(zor_search_interface(list, 0, &scalar_arg), element);
+  zor_free_interface(list);
+}
+
 TEST_F(InterfaceTest, AssociationPutsTheListInDummyOrder) {
   zor_symbol *p = symbol("p");
   p->attr.flavor = FL_PROCEDURE;
