@@ -1768,10 +1768,18 @@ static zor_try check_equivalence_storage(zor_namespace *ns) {
     std::int64_t d;
     zor_symbol *root = eq_find(nodes, sym, &d);
     auto b = blocks.find(root);
-    if (b == blocks.end() || d >= b->second.start) continue;
-    zor_error("EQUIVALENCE of '%s' at %L extends %s backwards", sym->name, nodes[sym].where,
-              common_text(*b->second.place).c_str());
-    return FAILURE;
+    if (b == blocks.end()) continue;
+    if (d < b->second.start) {
+      zor_error("EQUIVALENCE of '%s' at %L extends %s backwards", sym->name, nodes[sym].where,
+                common_text(*b->second.place).c_str());
+      return FAILURE;
+    }
+    // Storage in COMMON is saved only as a whole block.
+    if (sym->attr.save && !sym->attr.in_common) {
+      zor_error("SAVE attribute of '%s' at %L conflicts with its EQUIVALENCE into %s",
+                sym->name, nodes[sym].where, common_text(*b->second.place).c_str());
+      return FAILURE;
+    }
   }
   return SUCCESS;
 }
