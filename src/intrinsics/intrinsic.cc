@@ -767,9 +767,20 @@ bool zor_has_alt_return(zor_actual_arglist *a) {
   return false;
 }
 
+// Whether a generic interface of that name is visible from the current scope.
+static bool generic_interface(const char *name) {
+  for (zor_namespace *ns = zor_current_ns; ns != nullptr; ns = ns->parent)
+    if (zor_find_symtree(ns->generic_root, name) != nullptr) return true;
+  return false;
+}
+
 int zor_intrinsic_symbol(const char *name, int is_function, zor_locus *where) {
   zor_symbol *sym = nullptr;
   if (name == nullptr || zor_find_symbol(name, nullptr, 1, &sym) != 0 || sym == nullptr) return 0;
+  // The name of a generic interface that extends an intrinsic stays the
+  // generic's (a use-associated one cannot change at all): only the
+  // reference is bound to the intrinsic.
+  if (generic_interface(name)) return 0;
   zor_save_symbol_data(sym);
   if (sym->attr.proc == PROC_UNKNOWN &&
       zor_add_procedure(&sym->attr, PROC_INTRINSIC, sym->name, where) == FAILURE)
