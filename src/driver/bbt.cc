@@ -202,17 +202,22 @@ const char *zor_get_string(const char *text) {
 }
 
 const char *zor_get_fstring(const char *format, ...) {
+  // Made-up names are short: format once into a local buffer, and only a
+  // longer text a second time into one of its own size.
+  char local[128];
   va_list ap;
   va_start(ap, format);
   va_list again;
   va_copy(again, ap);
-  int length = vsnprintf(nullptr, 0, format, ap);
+  int length = vsnprintf(local, sizeof local, format, ap);
   va_end(ap);
-  std::string text;
-  if (length > 0) {
-    text.resize(static_cast<size_t>(length));
-    vsnprintf(text.data(), text.size() + 1, format, again);
+  if (length < 0) local[0] = '\0';
+  if (length < static_cast<int>(sizeof local)) {
+    va_end(again);
+    return zor_get_string(local);
   }
+  std::string text(static_cast<size_t>(length), '\0');
+  vsnprintf(text.data(), text.size() + 1, format, again);
   va_end(again);
   return zor_get_string(text.c_str());
 }
