@@ -1422,7 +1422,9 @@ void zor_scalarize_assignment(zor_code **link) {
     if (source->type == EXPR_STRUCTURE) {
       structure_temp(source);
     } else if (source->type != EXPR_CONSTANT && source->type != EXPR_NULL &&
-               source->ts.type != BT_UNKNOWN) {
+               source->ts.type != BT_UNKNOWN &&
+               !(plain_variable(source) && source->symbol->attr.artificial)) {
+      // (A hoisted value is in a temporary already.)
       zor_symbol *t = temporary(&source->ts, 0);
       bool deferred = unknown_length(&source->ts);
       zor_expr *moved = move_out(source, t);
@@ -1792,7 +1794,8 @@ static void scalarize_code(zor_code **link) {
       zor_sc_leave(&ctx);
       return;
     }
-    if (c->expr2->rank > 0) zor_internal_error("scalarize_code(): scalar <- array assignment");
+    if (c->expr->rank == 0 && c->expr2->rank > 0)
+      zor_internal_error("scalarize_code(): scalar <- array assignment");
     if (c->expr2->type == EXPR_STRUCTURE && !intrinsic_module_type(&c->expr2->ts)) {
       rewrite_at(link, scalarize_structure);
       if (c->type == EXEC_NOP) return;
