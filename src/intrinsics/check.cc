@@ -238,8 +238,9 @@ static zor_try check_internal_type(zor_expr *e, int n, internal_type itype) {
 }
 
 // A DIM argument: absent (allowed when optional), or a non-OPTIONAL
-// INTEGER scalar; a constant DIM of an array variable must lie within
-// 1 .. rank + extra.
+// INTEGER scalar; a constant DIM must lie within 1 .. rank + extra of an
+// array variable, and of any other array whose rank is known (an
+// expression such as X**2 is no less an array of that rank).
 static zor_try dim_check(zor_expr *dim, int n, zor_expr *array, int extra, bool optional) {
   if (dim == nullptr) {
     if (optional) return SUCCESS;
@@ -250,8 +251,11 @@ static zor_try dim_check(zor_expr *dim, int n, zor_expr *array, int extra, bool 
   if (nonoptional_check(dim, n) == FAILURE || type_check(dim, n, BT_INTEGER) == FAILURE ||
       scalar_check(dim, n) == FAILURE)
     return FAILURE;
-  if (dim->type == EXPR_CONSTANT && array != nullptr && is_variable(array) &&
-      array->symbol != nullptr && array->symbol->as != nullptr) {
+  bool known_rank = array != nullptr &&
+                    ((is_variable(array) && array->symbol != nullptr &&
+                      array->symbol->as != nullptr) ||
+                     (!is_variable(array) && array->rank > 0));
+  if (dim->type == EXPR_CONSTANT && known_rank) {
     int top = array->rank + extra;
     if (zor_compare_expr_int(dim, 1) == CMP_LT || zor_compare_expr_int(dim, top) == CMP_GT) {
       zor_error("DIM parameter at %L is out of range", &dim->where);

@@ -289,11 +289,19 @@ TEST_F(CheckTest, DimArguments) {
       {"count", "mask dim",
        [](T t) { return zor_check_count(t.var(BT_LOGICAL, 4, 1), t.var(BT_INTEGER, I4, 1)); },
        "'dim' argument of 'count' intrinsic at (1) must be a scalar"},
-      // The range is known only for a variable; the dimension index is
-      // still bounded by the largest rank.
+      // An array value that is no variable has its rank too.
       {"size", "array dim",
        [](T t) {
          zor_expr *a = t.real(1);
+         a->rank = 1;
+         return zor_check_size(a, t.integer(2));
+       },
+       "DIM parameter at (1) is out of range"},
+      // A variable whose bounds are not its symbol's (a component, say):
+      // the dimension index is still bounded by the largest rank.
+      {"size", "array dim",
+       [](T t) {
+         zor_expr *a = t.var(BT_REAL, 4, 0);
          a->rank = 1;
          return zor_check_size(a, t.integer(8));
        },
