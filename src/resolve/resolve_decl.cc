@@ -753,8 +753,40 @@ static zor_try check_symbol(zor_symbol *sym) {
   return SUCCESS;
 }
 
+// Whether the procedure named in PROCEDURE ( name ) gives an interface: one
+// from a definition, an interface body or a module, an intrinsic, or the
+// interface of another such PROCEDURE declaration.
+static bool explicit_interface(const zor_symbol *ifc, int depth = 0) {
+  if (ifc == nullptr || depth > 32) return true;
+  const symbol_attribute &a = ifc->attr;
+  if (a.intrinsic || a.use_assoc || a.abstract || a.if_source == IFSRC_DECL ||
+      a.if_source == IFSRC_IFBODY || ifc->formal != nullptr || ifc->formal_ns != nullptr ||
+      a.proc == PROC_MODULE || a.proc == PROC_INTERNAL)
+    return true;
+  if (ifc->ts.type == BT_PROCEDURE && ifc->ts.interface != nullptr)
+    return explicit_interface(ifc->ts.interface, depth + 1);
+  if (zor_find_function(ifc->name) != nullptr || zor_find_subroutine(ifc->name) != nullptr)
+    return true;
+  // A name met before the host defined it (a module procedure contained
+  // later) is a symbol of its own; the host's symbol of that name counts.
+  for (zor_namespace *ns = ifc->ns != nullptr ? ifc->ns->parent : nullptr; ns != nullptr;
+       ns = ns->parent) {
+    zor_symtree *st = zor_find_symtree(ns->sym_root, ifc->name);
+    zor_symbol *host = st != nullptr ? st->n.sym : nullptr;
+    if (host != nullptr && host != ifc) return explicit_interface(host, depth + 1);
+  }
+  return false;
+}
+
 zor_try resolve_symbol(zor_symbol *sym) {
   if (sym == nullptr || sym->attr.resolved || sym->attr.current) return SUCCESS;
+  if (sym->ts.type == BT_PROCEDURE && sym->ts.interface != nullptr &&
+      sym->ts.interface != sym && !explicit_interface(sym->ts.interface)) {
+    sym->attr.resolved = 1;
+    zor_error("Interface '%s' at %L must be explicit", sym->ts.interface->name,
+              &sym->declared_at);
+    return FAILURE;
+  }
   sym->attr.resolved = 1;
   if (sym->attr.use_assoc) return SUCCESS;
 
