@@ -902,6 +902,9 @@ static bool formal_accepts(const zor_typespec *formal, const zor_typespec *actua
 
 static zor_try type_mismatch(const char *formal_name, const zor_intrinsic_sym *sym,
                              const zor_intrinsic_arg *f, zor_expr *actual) {
+  // The specific forms of a generic are tried with messages suppressed:
+  // the type names are not worth spelling out then.
+  if (zor_suppress_error) return FAILURE;
   zor_error("Type of argument '%s' in call to '%s' at %L should be %s, not %s", formal_name,
             sym->name, &actual->where, zor_typename(&f->ts), zor_typename(&actual->ts));
   return FAILURE;
