@@ -782,7 +782,8 @@ static zor_symbol *function_result(zor_symbol *sym) {
 // A dummy procedure that is a function: so marked, or typed (a typed
 // EXTERNAL dummy can only be a function).
 static bool function_dummy(const zor_symbol *s) {
-  return s->attr.function || (s->ts.type != BT_UNKNOWN && s->ts.type != BT_PROCEDURE);
+  return s->attr.function || (s->ts.type != BT_UNKNOWN && s->ts.type != BT_PROCEDURE &&
+                              !s->attr.implicit_type);
 }
 
 // Whether two dummies cannot be told apart by position: data dummies by
@@ -1183,6 +1184,24 @@ static bool has_explicit_interface(const zor_symbol *sym) {
   return sym->attr.if_source == IFSRC_IFBODY || sym->attr.if_source == IFSRC_DECL;
 }
 
+// Whether the dummies of the explicit interface `form` are those of the
+// specific intrinsic `isym`: as many, each a data object of the
+// intrinsic's argument type where that is fixed.
+static bool intrinsic_fits(zor_symbol *form, zor_intrinsic_sym *isym) {
+  zor_formal_arglist *f = form->formal;
+  zor_intrinsic_arg *a = isym->formal;
+  for (; f != nullptr && a != nullptr; f = f->next, a = a->next) {
+    if (f->sym == nullptr || dummy_procedure(f->sym)) return false;
+    zor_typespec t1 = f->sym->ts, t2 = a->ts;
+    if (t2.type != BT_UNKNOWN && t1.type != BT_UNKNOWN && !zor_compare_types(&t1, &t2))
+      return false;
+  }
+  // Optional arguments of the intrinsic may be left out.
+  for (; a != nullptr; a = a->next)
+    if (!a->optional) return false;
+  return f == nullptr;
+}
+
 // The dummy-procedure rule for a procedure actual or a procedure formal.
 static bool compare_dummy_procedure(zor_symbol *formal, zor_expr *actual, zor_locus *where) {
   if (!dummy_procedure(formal)) {
@@ -1212,28 +1231,43 @@ static bool compare_dummy_procedure(zor_symbol *formal, zor_expr *actual, zor_lo
       !has_explicit_interface(form))
     form = form->ts.interface;
 
+  // An intrinsic passed by name is its specific function of that name.
+  zor_intrinsic_sym *isym = act->attr.intrinsic ? zor_find_function(act->name) : nullptr;
+  bool act_function = isym != nullptr || function_dummy(act);
   if (form->attr.function && act->attr.subroutine) {
     if (where != nullptr)
       zor_error("Actual procedure at %L is a SUBROUTINE where dummy procedure is a FUNCTION",
                 &actual->where);
     return false;
   }
-  if (form->attr.subroutine && act->attr.function) {
+  if (form->attr.subroutine && act_function) {
     if (where != nullptr)
       zor_error("Actual procedure at %L is a FUNCTION where dummy procedure is a SUBROUTINE",
                 &actual->where);
     return false;
   }
-  if (form->attr.function && act->attr.function) {
-    zor_symbol *r1 = function_result(form), *r2 = function_result(act);
-    if (r1->ts.type != BT_UNKNOWN && r2->ts.type != BT_UNKNOWN &&
-        r1->ts.type != BT_PROCEDURE && r2->ts.type != BT_PROCEDURE &&
-        (dummy_rank(r1) != dummy_rank(r2) || !zor_compare_types(&r1->ts, &r2->ts))) {
+  if (form->attr.function && act_function) {
+    zor_symbol *r1 = function_result(form);
+    const zor_typespec *ts2 = isym != nullptr ? &isym->ts : &function_result(act)->ts;
+    int rank2 = isym != nullptr ? 0 : dummy_rank(function_result(act));
+    zor_typespec t1 = r1->ts, t2 = *ts2;
+    // A result that follows the arguments has the first argument's type.
+    if (isym != nullptr && t2.type == BT_UNKNOWN && isym->formal != nullptr)
+      t2 = isym->formal->ts;
+    if (t1.type != BT_UNKNOWN && t2.type != BT_UNKNOWN && t1.type != BT_PROCEDURE &&
+        t2.type != BT_PROCEDURE &&
+        (dummy_rank(r1) != rank2 || !zor_compare_types(&t1, &t2))) {
       if (where != nullptr)
         zor_error("Type/rank of actual function at %L does not match the dummy function",
                   &actual->where);
       return false;
     }
+  }
+  if (isym != nullptr && has_explicit_interface(form) && !intrinsic_fits(form, isym)) {
+    if (where != nullptr)
+      zor_error("Interface of actual procedure does not match interface of dummy procedure "
+                "at %L", &actual->where);
+    return false;
   }
   if ((form->attr.pure || form->attr.elemental) && !act->attr.pure && !act->attr.elemental &&
       act->attr.intrinsic == 0) {
