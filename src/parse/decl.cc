@@ -1645,6 +1645,9 @@ static int get_proc_name(const char *name, zor_symbol **result) {
       if (zor_copy_attr(&sym->attr, &placeholder->attr, nullptr) == FAILURE)
         return 1;
       if (placeholder->ts.type != BT_UNKNOWN) sym->ts = placeholder->ts;
+      // The shape declared before the ENTRY statement belongs to the entry.
+      if (sym->as == nullptr) sym->as = zor_copy_array_spec(placeholder->as);
+      if (sym->cas == nullptr) sym->cas = zor_copy_coarray_spec(placeholder->cas);
       zor_release_symbol(placeholder);
     }
     st->n.sym = sym;
