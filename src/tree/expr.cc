@@ -1428,20 +1428,23 @@ static bool names_intrinsic(zor_expr *e) {
 // constant.  With `attach`, the reference is prepared as the rule says.
 static bool check_inquiry(zor_expr *e, bool attach) {
   if (e->type != EXPR_FUNCTION || e->value.function.pointer != nullptr) return false;
-  if (!names_intrinsic(e)) return false;
+  // The shape of the argument list first: it rules out most references
+  // before any name is compared.
+  zor_actual_arglist *a = e->value.function.actual;
+  int n = 0;
+  for (zor_actual_arglist *p = a; p != nullptr && n <= 2; p = p->next) n++;
+  if (n < 1 || n > 2) return false;
+  zor_expr *arg = a->type != ARG_ALT_RETURN ? a->u.expr : nullptr;
+  if (arg == nullptr || (arg->type != EXPR_VARIABLE && arg->type != EXPR_UNKNOWN)) return false;
   const char *name = function_name(e);
   bool one = name_in(name, {"bit_size", "digits", "epsilon", "huge", "kind", "len",
                             "maxexponent", "minexponent", "precision", "radix", "range",
                             "shape", "tiny"});
-  bool bound = name_in(name, {"lbound", "size", "ubound"});
+  bool bound = !one && name_in(name, {"lbound", "size", "ubound"});
   if (!one && !bound) return false;
+  if (one && n != 1) return false;
+  if (!names_intrinsic(e)) return false;
   if (zor_generic_name(name) && zor_find_generic(name, zor_current_ns) != nullptr) return false;
-  zor_actual_arglist *a = e->value.function.actual;
-  int n = 0;
-  for (zor_actual_arglist *p = a; p != nullptr; p = p->next) n++;
-  if (one ? n != 1 : (n < 1 || n > 2)) return false;
-  zor_expr *arg = a->type != ARG_ALT_RETURN ? a->u.expr : nullptr;
-  if (arg == nullptr || (arg->type != EXPR_VARIABLE && arg->type != EXPR_UNKNOWN)) return false;
   zor_intrinsic_sym *isym = e->value.function.isym;
   if (isym == nullptr) isym = zor_find_function(name);
   if (isym == nullptr) return false;
