@@ -583,7 +583,6 @@ static void traverse_va_rhs(zor_expr *e, std::vector<loop_info> &terms) {
 // loop; every other term's variable is set to its start before the loop
 // and advanced by its step at the end of each iteration.
 static zor_code *build_loops(std::vector<loop_info> &terms, int rank, zor_code *inner) {
-  int kind = zor_default_integer_kind(0);
   for (size_t i = 1; i < terms.size(); i++)
     for (int d = 0; d < rank; d++) {
       stabilize(terms[i].start[d]);
@@ -608,7 +607,6 @@ static zor_code *build_loops(std::vector<loop_info> &terms, int rank, zor_code *
     c.start[d] = c.end[d] = c.step[d] = nullptr;
     *init_tail = loop;
     body = inits;
-    (void)kind;
   }
   return body;
 }
@@ -1980,18 +1978,19 @@ zor_code *zor_scalarize_spec_expr(zor_expr *e) {
   zor_sc_context ctx;
   zor_sc_enter(&ctx, &head);
   scalarize_scalar(e);
+  bool generated = head != holder || ctx.post != nullptr;
+  if (generated) {
+    // The holder becomes the last statement: the value into a temporary.
+    zor_symbol *t = zor_get_temporary_int();
+    zor_expr *moved = move_out(e, t);
+    holder->type = EXEC_ASSIGN;
+    holder->expr = var_expr(t);
+    holder->expr2 = moved;
+  }
   zor_sc_leave(&ctx);
-  if (head == holder && holder->next == nullptr) {
+  if (!generated) {
     zor_free(holder);
     return nullptr;
   }
-  zor_sc_enter(&ctx, &head);
-  info->current = holder;
-  zor_symbol *t = zor_get_temporary_int();
-  zor_expr *moved = move_out(e, t);
-  holder->type = EXEC_ASSIGN;
-  holder->expr = var_expr(t);
-  holder->expr2 = moved;
-  info = ctx.saved;
   return head;
 }
