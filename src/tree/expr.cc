@@ -1928,6 +1928,14 @@ zor_try zor_check_assign(zor_expr *target, zor_expr *value) {
     zor_error("Integer too big for its kind at %L", &value->where);
     return FAILURE;
   }
+  // The elements of a constant array are range-tested as a scalar value
+  // is: an overflow in folding them was only a warning.
+  if (value->type == EXPR_ARRAY)
+    for (zor_constructor *c = value->value.constructor.c; c != nullptr; c = c->next)
+      if (c->iterator == nullptr && zor_range_check(c->expr)) {
+        zor_error("Integer too big for its kind at %L", &c->expr->where);
+        return FAILURE;
+      }
   if (target->ts.type == BT_DERIVED && value->ts.type == BT_DERIVED) {
     // There is no conversion between two derived types: the value must be
     // of the target's own type.
