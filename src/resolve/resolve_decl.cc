@@ -2113,6 +2113,109 @@ static zor_try check_data_pairing(zor_data *d) {
   return SUCCESS;
 }
 
+// The elements a DATA statement's implied DOs reach must lie within their
+// arrays: the loops are run over their constant bounds, with the
+// subscripts evaluated at each step.  Subscripts that cannot be evaluated
+// here, and loops past a fixed amount of work, are not checked.
+namespace {
+struct data_env {
+  std::vector<std::pair<const zor_symbol *, std::int64_t>> vars;
+  std::int64_t budget = std::int64_t{1} << 20;
+};
+}  // namespace
+
+static bool data_eval(const zor_expr *e, const data_env &env, std::int64_t *v) {
+  if (e == nullptr) return false;
+  switch (e->type) {
+  case EXPR_CONSTANT:
+    return constant_int64_value(e, v);
+  case EXPR_VARIABLE:
+    for (auto it = env.vars.rbegin(); it != env.vars.rend(); ++it)
+      if (it->first == e->symbol && e->ref == nullptr) {
+        *v = it->second;
+        return true;
+      }
+    return false;
+  case EXPR_OP: {
+    std::int64_t a, b = 0;
+    if (!data_eval(e->value.op.op1, env, &a)) return false;
+    const zor_intrinsic_op op = e->value.op.operator_;
+    if (op == INTRINSIC_UPLUS || op == INTRINSIC_PAREN) {
+      *v = a;
+      return true;
+    }
+    if (op == INTRINSIC_UMINUS) {
+      *v = -a;
+      return true;
+    }
+    if (!data_eval(e->value.op.op2, env, &b)) return false;
+    // Operands are 32-bit values here, so products stay within 64 bits.
+    switch (op) {
+    case INTRINSIC_PLUS: *v = a + b; break;
+    case INTRINSIC_MINUS: *v = a - b; break;
+    case INTRINSIC_TIMES: *v = a * b; break;
+    case INTRINSIC_DIVIDE:
+      if (b == 0) return false;
+      *v = a / b;
+      break;
+    default:
+      return false;
+    }
+    return *v >= INT32_MIN && *v <= INT32_MAX;
+  }
+  default:
+    return false;
+  }
+}
+
+static zor_try check_data_element_bounds(const zor_expr *e, const data_env &env) {
+  const zor_symbol *sym = e->symbol;
+  const zor_ref *r = e->ref;
+  if (sym == nullptr || r == nullptr || r->type != REF_ARRAY || r->u.ar.type != AR_ELEMENT)
+    return SUCCESS;
+  const zor_array_spec *as = sym->as;
+  if (as == nullptr || as->type != AS_EXPLICIT || r->u.ar.dimen != as->rank) return SUCCESS;
+  for (int d = 0; d < as->rank && d < ZOR_MAX_DIMENSIONS; d++) {
+    std::int64_t sub, lo, hi;
+    if (!data_eval(r->u.ar.start[d], env, &sub)) continue;
+    if (constant_int64_value(as->lower[d], &lo) && sub < lo) {
+      zor_error("Data element below array lower bound at %L", &e->where);
+      return FAILURE;
+    }
+    if (constant_int64_value(as->upper[d], &hi) && sub > hi) {
+      zor_error("Data element above array upper bound at %L", &e->where);
+      return FAILURE;
+    }
+  }
+  return SUCCESS;
+}
+
+static zor_try check_data_bounds(zor_data_variable *var, data_env *env) {
+  for (; var != nullptr; var = var->next) {
+    if (env->budget-- <= 0) return SUCCESS;
+    if (var->expr != nullptr) {
+      if (check_data_element_bounds(var->expr, *env) == FAILURE) return FAILURE;
+      continue;
+    }
+    const zor_symbol *it = var->iter.var != nullptr ? var->iter.var->symbol : nullptr;
+    std::int64_t start, end, step = 1;
+    if (it == nullptr || !data_eval(var->iter.start, *env, &start) ||
+        !data_eval(var->iter.end, *env, &end) ||
+        (var->iter.step != nullptr && !data_eval(var->iter.step, *env, &step)) || step == 0)
+      continue;
+    const std::int64_t trips = std::max<std::int64_t>(0, (end - start + step) / step);
+    env->vars.emplace_back(it, start);
+    zor_try t = SUCCESS;
+    for (std::int64_t k = 0; k < trips && t == SUCCESS && env->budget > 0; k++) {
+      env->vars.back().second = start + k * step;
+      t = check_data_bounds(var->list, env);
+    }
+    env->vars.pop_back();
+    if (t == FAILURE) return FAILURE;
+  }
+  return SUCCESS;
+}
+
 zor_try resolve_data(zor_data *d) {
   if (resolve_data_variables(d->var) == FAILURE) return FAILURE;
   for (zor_data_value *v = d->value; v != nullptr; v = v->next) {
@@ -2125,7 +2228,9 @@ zor_try resolve_data(zor_data *d) {
       return FAILURE;
     }
   }
-  return check_data_pairing(d);
+  if (check_data_pairing(d) == FAILURE) return FAILURE;
+  data_env env;
+  return check_data_bounds(d->var, &env);
 }
 
 // ---------------------------------------------------------------------------
