@@ -767,10 +767,13 @@ bool zor_has_alt_return(zor_actual_arglist *a) {
   return false;
 }
 
-// Whether a generic interface of that name is visible from the current scope.
+// Whether the name's symbol, seen from the current scope, is the name of a
+// generic interface: the search stops at the first scope with either.
 static bool generic_interface(const char *name) {
-  for (zor_namespace *ns = zor_current_ns; ns != nullptr; ns = ns->parent)
+  for (zor_namespace *ns = zor_current_ns; ns != nullptr; ns = ns->parent) {
     if (zor_find_symtree(ns->generic_root, name) != nullptr) return true;
+    if (zor_find_symtree(ns->sym_root, name) != nullptr) return false;
+  }
   return false;
 }
 
