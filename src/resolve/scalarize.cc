@@ -223,11 +223,23 @@ zor_expr *zor_runtime_function(const char *name, bt type, int kind) {
 // LBOUND or UBOUND (`name`) of `array` in dimension `dim` (from 1), of the
 // pointer-integer kind.
 zor_expr *zor_bound_ref(const char *name, zor_expr *array, int dim) {
+  // The two entries and their names, looked up once: every loop asks.
+  struct entry {
+    zor_intrinsic_sym *isym;
+    const char *name, *iname;
+  };
+  static entry bounds[2];
+  entry &b = bounds[name[0] == 'u'];
+  if (b.name == nullptr) {
+    b.isym = zor_find_function(name);
+    b.name = zor_get_string(name);
+    b.iname = zor_get_fstring("_zor_%s", name);
+  }
   zor_expr *e = zor_get_expr();
   e->type = EXPR_FUNCTION;
-  e->value.function.isym = zor_find_function(name);
-  e->value.function.name = zor_get_string(name);
-  e->value.function.iname = zor_get_fstring("_zor_%s", name);
+  e->value.function.isym = b.isym;
+  e->value.function.name = b.name;
+  e->value.function.iname = b.iname;
   e->value.function.actual = new_actual(array);
   e->value.function.actual->next = new_actual(int_const(dim, zor_default_integer_kind(0)));
   e->ts.type = BT_INTEGER;
@@ -358,18 +370,33 @@ static zor_expr *array_base(zor_expr *e, const array_part &p) {
 
 static bool constant_bound(zor_expr *e) { return int_constant(e); }
 
+// The whole array that the loops over a variable's array part run over,
+// made only when a bound is not a constant.
+struct array_base_of {
+  zor_expr *var;
+  const array_part &p;
+  zor_expr *base = nullptr;
+  array_base_of(zor_expr *v, const array_part &part) : var(v), p(part) {}
+  ~array_base_of() { zor_free_expr(base); }
+  zor_expr *get() {
+    if (base == nullptr) base = array_base(var, p);
+    return base;
+  }
+};
+
 // LBOUND (upper 0) or UBOUND (upper 1) of dimension d of the array part,
 // folded for constant explicit bounds.
-static zor_expr *array_bound(zor_expr *base, const array_part &p, int d, bool upper) {
+static zor_expr *array_bound(array_base_of &b, int d, bool upper) {
+  const array_part &p = b.p;
   // The scalarizer's own array temporaries start at 1.
-  if (!upper && base->symbol != nullptr && base->symbol->attr.artificial && p.index == 0 &&
+  if (!upper && b.var->symbol != nullptr && b.var->symbol->attr.artificial && p.index == 0 &&
       p.as != nullptr && p.as->type == AS_DEFERRED)
     return int_const(1, zor_default_integer_kind(0));
   if (p.as != nullptr && p.as->type == AS_EXPLICIT && d < p.as->rank) {
-    zor_expr *b = upper ? p.as->upper[d] : p.as->lower[d];
-    if (constant_bound(b)) return zor_copy_expr(b);
+    zor_expr *e = upper ? p.as->upper[d] : p.as->lower[d];
+    if (constant_bound(e)) return zor_copy_expr(e);
   }
-  return zor_bound_ref(upper ? "ubound" : "lbound", zor_copy_expr(base), d + 1);
+  return zor_bound_ref(upper ? "ubound" : "lbound", zor_copy_expr(b.get()), d + 1);
 }
 
 // The number of loop dimensions a variable's array part gives, or -1 when
@@ -411,14 +438,13 @@ static int term_rank(zor_expr *e, int depth = 0) {
 static void variable_extents(zor_expr *e, std::vector<zor_expr *> &out) {
   array_part p = find_array_part(e);
   zor_array_ref *ar = &p.ref->u.ar;
-  zor_expr *base = array_base(e, p);
+  array_base_of base(e, p);
   if (ar->type == AR_FULL) {
     for (int d = 0; d < p.as->rank; d++) {
-      zor_expr *ext = int_op(INTRINSIC_MINUS, array_bound(base, p, d, true),
-                             array_bound(base, p, d, false));
+      zor_expr *ext = int_op(INTRINSIC_MINUS, array_bound(base, d, true),
+                             array_bound(base, d, false));
       out.push_back(int_op(INTRINSIC_PLUS, ext, int_const(1, zor_default_integer_kind(0))));
     }
-    zor_free_expr(base);
     return;
   }
   for (int d = 0; d < ar->dimen && d < ZOR_MAX_DIMENSIONS; d++) {
@@ -435,9 +461,9 @@ static void variable_extents(zor_expr *e, std::vector<zor_expr *> &out) {
     stabilize(ar->end[d]);
     stabilize(ar->stride[d]);
     zor_expr *start = ar->start[d] != nullptr ? zor_copy_expr(ar->start[d])
-                                              : array_bound(base, p, d, false);
+                                              : array_bound(base, d, false);
     zor_expr *end = ar->end[d] != nullptr ? zor_copy_expr(ar->end[d])
-                                          : array_bound(base, p, d, true);
+                                          : array_bound(base, d, true);
     zor_expr *ext = int_op(INTRINSIC_MINUS, end, start);
     if (ar->stride[d] != nullptr) {
       ext = int_op(INTRINSIC_PLUS, ext, zor_copy_expr(ar->stride[d]));
@@ -447,7 +473,6 @@ static void variable_extents(zor_expr *e, std::vector<zor_expr *> &out) {
     }
     out.push_back(ext);
   }
-  zor_free_expr(base);
 }
 
 // The first variable of nonzero rank in an elemental expression.
@@ -509,7 +534,7 @@ static bool loops_possible(zor_expr *e, int rank) {
 static void va_variable(zor_expr *e, loop_info &t) {
   array_part p = find_array_part(e);
   zor_array_ref *ar = &p.ref->u.ar;
-  zor_expr *base = array_base(e, p);
+  array_base_of base(e, p);
   int one_kind = zor_default_integer_kind(0);
   auto add_dim = [&](zor_expr *start, zor_expr *end, zor_expr *step) {
     int d = t.rank++;
@@ -522,7 +547,7 @@ static void va_variable(zor_expr *e, loop_info &t) {
   if (ar->type == AR_FULL) {
     ar->dimen = p.as->rank;
     for (int d = 0; d < p.as->rank; d++) {
-      ar->start[d] = add_dim(array_bound(base, p, d, false), array_bound(base, p, d, true),
+      ar->start[d] = add_dim(array_bound(base, d, false), array_bound(base, d, true),
                              int_const(1, one_kind));
       ar->dimen_type[d] = DIMEN_ELEMENT;
     }
@@ -530,8 +555,8 @@ static void va_variable(zor_expr *e, loop_info &t) {
     for (int d = 0; d < ar->dimen && d < ZOR_MAX_DIMENSIONS; d++) {
       switch (dimen_kind(ar, d)) {
       case DIMEN_RANGE: {
-        zor_expr *start = ar->start[d] != nullptr ? ar->start[d] : array_bound(base, p, d, false);
-        zor_expr *end = ar->end[d] != nullptr ? ar->end[d] : array_bound(base, p, d, true);
+        zor_expr *start = ar->start[d] != nullptr ? ar->start[d] : array_bound(base, d, false);
+        zor_expr *end = ar->end[d] != nullptr ? ar->end[d] : array_bound(base, d, true);
         zor_expr *step = ar->stride[d] != nullptr ? ar->stride[d] : int_const(1, one_kind);
         ar->end[d] = ar->stride[d] = nullptr;
         ar->start[d] = add_dim(start, end, step);
@@ -549,7 +574,6 @@ static void va_variable(zor_expr *e, loop_info &t) {
   ar->type = AR_ELEMENT;
   e->rank = 0;
   e->shape = nullptr;
-  zor_free_expr(base);
 }
 
 // Every array term of `e`, in order, becomes an element reference.
