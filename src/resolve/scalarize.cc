@@ -531,7 +531,7 @@ static bool loops_possible(zor_expr *e, int rank) {
 // variables of `t`, which gains one dimension per range or vector
 // subscript (a vector subscript becomes an element of the vector, run by
 // the same dimension).
-static void va_variable(zor_expr *e, loop_info &t) {
+static void va_variable(zor_expr *e, loop_info &t, bool control) {
   array_part p = find_array_part(e);
   zor_array_ref *ar = &p.ref->u.ar;
   array_base_of base(e, p);
@@ -547,7 +547,8 @@ static void va_variable(zor_expr *e, loop_info &t) {
   if (ar->type == AR_FULL) {
     ar->dimen = p.as->rank;
     for (int d = 0; d < p.as->rank; d++) {
-      ar->start[d] = add_dim(array_bound(base, d, false), array_bound(base, d, true),
+      ar->start[d] = add_dim(array_bound(base, d, false),
+                             control ? array_bound(base, d, true) : nullptr,
                              int_const(1, one_kind));
       ar->dimen_type[d] = DIMEN_ELEMENT;
     }
@@ -556,14 +557,16 @@ static void va_variable(zor_expr *e, loop_info &t) {
       switch (dimen_kind(ar, d)) {
       case DIMEN_RANGE: {
         zor_expr *start = ar->start[d] != nullptr ? ar->start[d] : array_bound(base, d, false);
-        zor_expr *end = ar->end[d] != nullptr ? ar->end[d] : array_bound(base, d, true);
+        zor_expr *end = ar->end[d] != nullptr ? ar->end[d]
+                        : control            ? array_bound(base, d, true)
+                                             : nullptr;
         zor_expr *step = ar->stride[d] != nullptr ? ar->stride[d] : int_const(1, one_kind);
         ar->end[d] = ar->stride[d] = nullptr;
         ar->start[d] = add_dim(start, end, step);
         break;
       }
       case DIMEN_VECTOR:
-        va_variable(ar->start[d], t);
+        va_variable(ar->start[d], t, control);
         break;
       default:
         break;
@@ -592,8 +595,9 @@ static void traverse_va_rhs(zor_expr *e, std::vector<loop_info> &terms) {
     }
     break;
   case EXPR_VARIABLE:
+    // Only the first term's ends bound the loops; the others advance with it.
     terms.emplace_back();
-    va_variable(e, terms.back());
+    va_variable(e, terms.back(), terms.size() == 1);
     return;
   default:
     return;
