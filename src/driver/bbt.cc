@@ -201,11 +201,70 @@ const char *zor_get_string(const char *text) {
   return node->text;
 }
 
+// Made-up names use only %s, %d, %c (and %%) without flags or widths;
+// such a format is written directly, which costs a fraction of the general
+// formatter.
+static bool plain_format(const char *f) {
+  for (; *f != '\0'; f++) {
+    if (*f != '%') continue;
+    f++;
+    if (*f != 's' && *f != 'd' && *f != 'c' && *f != '%') return false;
+  }
+  return true;
+}
+
+// The text of a plain format in `out` (`cap` bytes); false when it does not
+// fit.
+static bool write_plain(char *out, size_t cap, const char *f, va_list ap) {
+  size_t n = 0;
+  auto put = [&](char c) {
+    if (n + 1 >= cap) return false;
+    out[n++] = c;
+    return true;
+  };
+  for (; *f != '\0'; f++) {
+    if (*f != '%') {
+      if (!put(*f)) return false;
+      continue;
+    }
+    f++;
+    if (*f == 's') {
+      const char *s = va_arg(ap, const char *);
+      for (s = s != nullptr ? s : "(null)"; *s != '\0'; s++)
+        if (!put(*s)) return false;
+    } else if (*f == 'c') {
+      if (!put(static_cast<char>(va_arg(ap, int)))) return false;
+    } else if (*f == 'd') {
+      long long v = va_arg(ap, int);
+      if (v < 0 && !put('-')) return false;
+      unsigned long long u = static_cast<unsigned long long>(v < 0 ? -v : v);
+      char digits[24];
+      int k = 0;
+      do {
+        digits[k++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+      } while (u != 0);
+      while (k > 0)
+        if (!put(digits[--k])) return false;
+    } else if (!put('%')) {
+      return false;
+    }
+  }
+  out[n] = '\0';
+  return true;
+}
+
 const char *zor_get_fstring(const char *format, ...) {
   // Made-up names are short: format once into a local buffer, and only a
   // longer text a second time into one of its own size.
   char local[128];
   va_list ap;
+  if (plain_format(format)) {
+    va_start(ap, format);
+    bool fits = write_plain(local, sizeof local, format, ap);
+    va_end(ap);
+    if (fits) return zor_get_string(local);
+  }
   va_start(ap, format);
   va_list again;
   va_copy(again, ap);

@@ -204,6 +204,27 @@ TEST(StringStore, FormattedTextsOfAnyLength) {
   EXPECT_EQ(zor_get_fstring("%s", ""), zor_get_string(""));
 }
 
+// Formats of only %s, %d, %c and %% are written without the general
+// formatter: the texts must be those it would give, also at the edges of
+// the local buffer and for formats it still handles (widths, flags).
+TEST(StringStore, FormattedTextsMatchPrintf) {
+  auto expect = [](const char *got, const char *format, auto... args) {
+    char want[512];
+    snprintf(want, sizeof want, format, args...);
+    EXPECT_EQ(got, zor_get_string(want)) << format;
+  };
+  expect(zor_get_fstring("_zor_%s_%c%d", "abs", 'r', 4), "_zor_%s_%c%d", "abs", 'r', 4);
+  expect(zor_get_fstring("SC%d", 0), "SC%d", 0);
+  expect(zor_get_fstring("n%d_%d", -17, INT32_MIN), "n%d_%d", -17, INT32_MIN);
+  expect(zor_get_fstring("%d", INT32_MAX), "%d", INT32_MAX);
+  expect(zor_get_fstring("100%% of %s", "x"), "100%% of %s", "x");
+  expect(zor_get_fstring("w%5d|%-3s|", 42, "a"), "w%5d|%-3s|", 42, "a");
+  for (size_t n : {125u, 126u, 127u, 128u, 129u}) {
+    std::string text(n, 'q');
+    expect(zor_get_fstring("%s%d", text.c_str(), 9), "%s%d", text.c_str(), 9);
+  }
+}
+
 // Many names that fall into one slot of the store's hash index (found by
 // search with the 64-bit FNV-1a hash it uses, over the index's first size of
 // 1024 slots), and many more after them: each name still gives one pointer,
