@@ -144,7 +144,8 @@ static void store_line(const std::string &text) {
     }
   }
 
-  auto *lb = static_cast<zor_linebuf *>(zor_getmem(sizeof(zor_linebuf) + body->size() + 1));
+  auto *lb = static_cast<zor_linebuf *>(
+      zor_getmem_for(sizeof(zor_linebuf) + body->size() + 1, MEM_LINES));
   lb->widened_tab = widened_tab;
   memcpy(lb->line, body->data(), body->size());
   lb->line[body->size()] = '\0';
