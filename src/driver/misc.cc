@@ -160,7 +160,9 @@ char *new_piece(size_t k) {
 
 }  // namespace
 
-void *zor_getmem_for(size_t size, zor_mem_account account) {
+namespace {
+
+inline void *get_piece(size_t size, zor_mem_account account) {
   if (size == 0) return nullptr;
   size_t k = (size + kGrain - 1) / kGrain;
   size_t bytes;
@@ -186,7 +188,11 @@ void *zor_getmem_for(size_t size, zor_mem_account account) {
   return piece + kHeader;
 }
 
-void *zor_getmem(size_t size) { return zor_getmem_for(size, MEM_TREE); }
+}  // namespace
+
+void *zor_getmem_for(size_t size, zor_mem_account account) { return get_piece(size, account); }
+
+void *zor_getmem(size_t size) { return get_piece(size, MEM_TREE); }
 
 void zor_free(void *p) {
   if (p == nullptr) return;

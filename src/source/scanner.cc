@@ -34,7 +34,7 @@ static zor_linebuf *line_head, *line_tail;
 static zor_file *file_head;     // every file record made, newest first
 static zor_file *current_file;  // top of the include stack while loading
 static int include_level;
-static int line_width = 132;
+int zor_scan_width = 132;
 static bool end_flag;
 static bool bad_continuation_reported;
 
@@ -81,7 +81,7 @@ void zor_scanner_done_1() {
 
 zor_linebuf *zor_first_line() { return line_head; }
 
-int zor_line_width() { return line_width; }
+int zor_line_width() { return zor_scan_width; }
 
 // Hands out a file's bytes from a buffer of its own, so that a line is
 // scanned in runs of plain characters rather than one call at a time.
@@ -103,7 +103,7 @@ struct line_reader {
 // line was too long).  Returns false when the line was ended by the end of
 // the file or by a control-Z, which ends the file too.
 static bool read_line(line_reader &r, std::string &text, zor_file *file) {
-  const size_t keep = static_cast<size_t>(line_width) + 1;
+  const size_t keep = static_cast<size_t>(zor_scan_width) + 1;
   text.clear();
   for (;;) {
     if (r.pos == r.len && !r.fill()) break;
@@ -149,7 +149,7 @@ static bool include_line(const std::string &text, std::string &name) {
   if (i >= n || i == start) return false;
   size_t end = i++;
   while (i < n && is_blank(text[i])) i++;
-  if (i < n && text[i] != '!' && i < static_cast<size_t>(line_width)) return false;
+  if (i < n && text[i] != '!' && i < static_cast<size_t>(zor_scan_width)) return false;
   name.assign(text, start, end - start);
   return true;
 }
@@ -237,7 +237,7 @@ static bool load_file(const char *name, bool main_file) {
   }
 
   std::string text, included;
-  text.reserve(static_cast<size_t>(line_width) + 2);
+  text.reserve(static_cast<size_t>(zor_scan_width) + 2);
   line_reader reader{input};
   for (;;) {
     bool more = read_line(reader, text, f);
@@ -288,9 +288,9 @@ zor_try zor_new_file() {
 
   if (zor_current_form == FORM_FREE) {
     zor_option.line_truncation = 1;
-    line_width = 132;
+    zor_scan_width = 132;
   } else {
-    line_width = zor_option.fixed_line_length;
+    zor_scan_width = zor_option.fixed_line_length;
   }
 
   end_flag = false;
@@ -358,7 +358,7 @@ static int next_char(bool in_comment) {
     return '\n';
   }
 
-  if (l.column > line_width) {
+  if (l.column > zor_scan_width) {
     l.nextc += strlen(l.nextc);
     if (zor_option.line_truncation && !in_comment) {
       if (!truncated_lines) truncated_lines = new std::unordered_set<const zor_linebuf *>;
@@ -554,12 +554,12 @@ static inline int plain_next_char() {
   zor_locus &l = zor_current_locus;
   if (l.nextc == nullptr) return -1;
   if (zor_current_form == FORM_FIXED) {
-    while (l.column <= line_width && is_blank(*l.nextc)) {
+    while (l.column <= zor_scan_width && is_blank(*l.nextc)) {
       l.nextc++;
       l.column++;
     }
   }
-  if (l.column > line_width) return -1;
+  if (l.column > zor_scan_width) return -1;
   int c = static_cast<unsigned char>(*l.nextc);
   if (c == '\0' || c == '!' || (c == '&' && zor_current_form != FORM_FIXED)) return -1;
   l.nextc++;
@@ -578,7 +578,7 @@ static inline bool plain_line_end() {
   return l.lb->continuation_known && l.lb->continued_by == nullptr;
 }
 
-int zor_next_char() {
+int zor_next_char_general() {
   int c = plain_next_char();
   if (c >= 0) {
     if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
@@ -606,17 +606,17 @@ int zor_peek_char() {
   return c;
 }
 
-void zor_gobble_whitespace() {
+void zor_gobble_whitespace_general() {
   // Blanks inside the line width are passed over at once; a line end, a
   // comment or a continuation is left to the general reader.
   zor_locus &l = zor_current_locus;
   if (l.nextc != nullptr) {
-    while (l.column <= line_width && is_blank(*l.nextc)) {
+    while (l.column <= zor_scan_width && is_blank(*l.nextc)) {
       l.nextc++;
       l.column++;
     }
     int c = static_cast<unsigned char>(*l.nextc);
-    if (l.column <= line_width && c != '\0' && c != '!' &&
+    if (l.column <= zor_scan_width && c != '\0' && c != '!' &&
         (c != '&' || zor_current_form == FORM_FIXED))
       return;
     if (plain_line_end()) return;
