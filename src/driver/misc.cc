@@ -111,12 +111,22 @@ int64_t peak_total;
 int64_t at_peak[MEM_ACCOUNTS];
 int64_t block_bytes;
 
-inline void count_memory(zor_mem_account account, int64_t bytes) {
+// Under ZOR_MEMSTAT, also the records in use by size class at the peak
+// (the classes tell the record kinds apart well enough to see which kinds
+// hold the memory); the last class is malloc'd storage.
+int memstat_wanted = -1;  // not yet looked up
+int64_t live_records[kLargeClass + 1];
+int64_t records_at_peak[kLargeClass + 1];
+
+inline void count_memory(zor_mem_account account, size_t k, int64_t bytes) {
+  if (memstat_wanted < 0) memstat_wanted = getenv("ZOR_MEMSTAT") != nullptr;
   live_bytes[account] += bytes;
   live_total += bytes;
+  if (memstat_wanted) live_records[k] += bytes > 0 ? 1 : -1;
   if (live_total > peak_total) {
     peak_total = live_total;
     memcpy(at_peak, live_bytes, sizeof at_peak);
+    if (memstat_wanted) memcpy(records_at_peak, live_records, sizeof records_at_peak);
   }
 }
 
@@ -132,6 +142,15 @@ struct memory_report {
             static_cast<long long>(at_peak[MEM_LINES]), static_cast<long long>(at_peak[MEM_TREE]),
             static_cast<long long>(at_peak[MEM_SYMBOLS]), static_cast<long long>(peak_total),
             static_cast<long long>(block_bytes), static_cast<long long>(peak_kb) * 1024);
+    for (size_t k = 1; k <= kLargeClass; k++) {
+      if (records_at_peak[k] == 0) continue;
+      if (k == kLargeClass)
+        fprintf(stderr, "memstat-records: larger %lld\n",
+                static_cast<long long>(records_at_peak[k]));
+      else
+        fprintf(stderr, "memstat-records: %zu-byte %lld\n", k * kGrain,
+                static_cast<long long>(records_at_peak[k]));
+    }
   }
 } report_at_exit;
 
@@ -184,7 +203,7 @@ inline void *get_piece(size_t size, zor_mem_account account) {
   // bytes counted, so that zor_free can take them off again.
   *reinterpret_cast<uint64_t *>(piece) =
       k | static_cast<uint64_t>(account) << 8 | static_cast<uint64_t>(bytes + kHeader) << 16;
-  count_memory(account, static_cast<int64_t>(bytes + kHeader));
+  count_memory(account, k, static_cast<int64_t>(bytes + kHeader));
   return piece + kHeader;
 }
 
@@ -199,7 +218,7 @@ void zor_free(void *p) {
   char *piece = static_cast<char *>(p) - kHeader;
   uint64_t header = *reinterpret_cast<uint64_t *>(piece);
   size_t k = header & 0xff;
-  count_memory(static_cast<zor_mem_account>((header >> 8) & 0xff),
+  count_memory(static_cast<zor_mem_account>((header >> 8) & 0xff), k,
                -static_cast<int64_t>(header >> 16));
   if (k == kLargeClass) {
     free(piece);
