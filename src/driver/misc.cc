@@ -114,12 +114,11 @@ int64_t block_bytes;
 // Under ZOR_MEMSTAT, also the records in use by size class at the peak
 // (the classes tell the record kinds apart well enough to see which kinds
 // hold the memory); the last class is malloc'd storage.
-int memstat_wanted = -1;  // not yet looked up
+const bool memstat_wanted = getenv("ZOR_MEMSTAT") != nullptr;
 int64_t live_records[kLargeClass + 1];
 int64_t records_at_peak[kLargeClass + 1];
 
 inline void count_memory(zor_mem_account account, size_t k, int64_t bytes) {
-  if (memstat_wanted < 0) memstat_wanted = getenv("ZOR_MEMSTAT") != nullptr;
   live_bytes[account] += bytes;
   live_total += bytes;
   if (memstat_wanted) live_records[k] += bytes > 0 ? 1 : -1;
@@ -133,7 +132,7 @@ inline void count_memory(zor_mem_account account, size_t k, int64_t bytes) {
 // Prints the accounts when ZOR_MEMSTAT is set, at exit (normal or fatal).
 struct memory_report {
   ~memory_report() {
-    if (getenv("ZOR_MEMSTAT") == nullptr) return;
+    if (!memstat_wanted) return;
     struct rusage ru;
     long peak_kb = getrusage(RUSAGE_SELF, &ru) == 0 ? ru.ru_maxrss : 0;
     fprintf(stderr,
