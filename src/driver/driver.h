@@ -112,6 +112,13 @@ void *zor_getmem(size_t size);
 // Frees storage from zor_getmem; none is ignored.
 void zor_free(void *p);
 
+// What a record from zor_getmem is counted as, for the memory report that
+// the benchmark reads (ZOR_MEMSTAT set in the environment: the peak bytes of
+// each account go to standard error at exit).  zor_getmem counts as
+// MEM_TREE: the statements, expressions and every other record.
+enum zor_mem_account { MEM_LINES, MEM_TREE, MEM_SYMBOLS, MEM_ACCOUNTS };
+void *zor_getmem_for(size_t size, zor_mem_account account);
+
 // The empty name is standard input; any other name is opened for reading
 // when it names a regular file.  None when it cannot be opened.
 FILE *zor_open_file(const char *name);

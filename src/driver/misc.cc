@@ -1,9 +1,12 @@
 // Start-up and shut-down of the subsystems, the zeroing allocator, the
 // search for INCLUDE and module files, and the small naming and
 // classification helpers that the whole program uses.
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -77,6 +80,8 @@ void *zor_getmem(size_t size) {
   return p;
 }
 
+void *zor_getmem_for(size_t size, zor_mem_account) { return zor_getmem(size); }
+
 void zor_free(void *p) { free(p); }
 
 #else
@@ -98,6 +103,56 @@ free_piece *free_lists[kClasses + 1];
 char *block_next;  // the unused rest of the newest block
 char *block_end;
 
+// Bytes in use by account (headers included), and their values when the
+// sum was highest.  Blocks counts what the pool took from malloc.
+int64_t live_bytes[MEM_ACCOUNTS];
+int64_t live_total;
+int64_t peak_total;
+int64_t at_peak[MEM_ACCOUNTS];
+int64_t block_bytes;
+
+// Under ZOR_MEMSTAT, also the records in use by size class at the peak
+// (the classes tell the record kinds apart well enough to see which kinds
+// hold the memory); the last class is malloc'd storage.
+const bool memstat_wanted = getenv("ZOR_MEMSTAT") != nullptr;
+int64_t live_records[kLargeClass + 1];
+int64_t records_at_peak[kLargeClass + 1];
+
+inline void count_memory(zor_mem_account account, size_t k, int64_t bytes) {
+  live_bytes[account] += bytes;
+  live_total += bytes;
+  if (memstat_wanted) live_records[k] += bytes > 0 ? 1 : -1;
+  if (live_total > peak_total) {
+    peak_total = live_total;
+    memcpy(at_peak, live_bytes, sizeof at_peak);
+    if (memstat_wanted) memcpy(records_at_peak, live_records, sizeof records_at_peak);
+  }
+}
+
+// Prints the accounts when ZOR_MEMSTAT is set, at exit (normal or fatal).
+struct memory_report {
+  ~memory_report() {
+    if (!memstat_wanted) return;
+    struct rusage ru;
+    long peak_kb = getrusage(RUSAGE_SELF, &ru) == 0 ? ru.ru_maxrss : 0;
+    fprintf(stderr,
+            "memstat: lines %lld tree %lld symbols %lld pool-peak %lld pool-blocks %lld "
+            "peak-rss %lld\n",
+            static_cast<long long>(at_peak[MEM_LINES]), static_cast<long long>(at_peak[MEM_TREE]),
+            static_cast<long long>(at_peak[MEM_SYMBOLS]), static_cast<long long>(peak_total),
+            static_cast<long long>(block_bytes), static_cast<long long>(peak_kb) * 1024);
+    for (size_t k = 1; k <= kLargeClass; k++) {
+      if (records_at_peak[k] == 0) continue;
+      if (k == kLargeClass)
+        fprintf(stderr, "memstat-records: larger %lld\n",
+                static_cast<long long>(records_at_peak[k]));
+      else
+        fprintf(stderr, "memstat-records: %zu-byte %lld\n", k * kGrain,
+                static_cast<long long>(records_at_peak[k]));
+    }
+  }
+} report_at_exit;
+
 [[noreturn]] void out_of_memory() { zor_fatal_error("Out of memory-- malloc() failed"); }
 
 // A piece of class `k` (kSmallest + (k - 1) * kGrain bytes, header included).
@@ -113,6 +168,7 @@ char *new_piece(size_t k) {
     // are never given back, so the rest is simply not used.
     block_next = static_cast<char *>(malloc(kBlockSize));
     if (block_next == nullptr) out_of_memory();
+    block_bytes += kBlockSize;
     block_end = block_next + kBlockSize;
   }
   char *p = block_next;
@@ -122,29 +178,47 @@ char *new_piece(size_t k) {
 
 }  // namespace
 
-void *zor_getmem(size_t size) {
+namespace {
+
+inline void *get_piece(size_t size, zor_mem_account account) {
   if (size == 0) return nullptr;
   size_t k = (size + kGrain - 1) / kGrain;
+  size_t bytes;
   char *piece;
   if (k <= kClasses) {
     piece = new_piece(k);
+    bytes = k * kGrain;
   } else {
     piece = static_cast<char *>(malloc(kHeader + size));
     if (piece == nullptr) out_of_memory();
     k = kLargeClass;
+    bytes = size;
   }
   // The memset goes through a volatile pointer, or the compiler would fuse
   // a malloc and its memset into calloc.
   static void *(*volatile zero_fill)(void *, int, size_t) = memset;
-  zero_fill(piece + kHeader, 0, k == kLargeClass ? size : k * kGrain);
-  *reinterpret_cast<size_t *>(piece) = k;
+  zero_fill(piece + kHeader, 0, bytes);
+  // The header holds the size class and, above it, the account and the
+  // bytes counted, so that zor_free can take them off again.
+  *reinterpret_cast<uint64_t *>(piece) =
+      k | static_cast<uint64_t>(account) << 8 | static_cast<uint64_t>(bytes + kHeader) << 16;
+  count_memory(account, k, static_cast<int64_t>(bytes + kHeader));
   return piece + kHeader;
 }
+
+}  // namespace
+
+void *zor_getmem_for(size_t size, zor_mem_account account) { return get_piece(size, account); }
+
+void *zor_getmem(size_t size) { return get_piece(size, MEM_TREE); }
 
 void zor_free(void *p) {
   if (p == nullptr) return;
   char *piece = static_cast<char *>(p) - kHeader;
-  size_t k = *reinterpret_cast<size_t *>(piece);
+  uint64_t header = *reinterpret_cast<uint64_t *>(piece);
+  size_t k = header & 0xff;
+  count_memory(static_cast<zor_mem_account>((header >> 8) & 0xff), k,
+               -static_cast<int64_t>(header >> 16));
   if (k == kLargeClass) {
     free(piece);
     return;

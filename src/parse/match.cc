@@ -109,6 +109,12 @@ match zor_match_char(int c) {
   return MATCH_NO;
 }
 
+// The characters that continue every name, tested before zor_varchar's
+// rules for the others.
+static inline bool plain_name_char(int c) {
+  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
 match zor_match_name(char *buffer) {
   zor_locus old_loc = zor_current_locus;
   zor_gobble_whitespace();
@@ -132,7 +138,7 @@ match zor_match_name(char *buffer) {
     }
     end_loc = zor_current_locus;
     c = zor_next_char();
-  } while (zor_varchar(c, false));
+  } while (plain_name_char(c) || zor_varchar(c, false));
   buffer[i] = '\0';
   zor_current_locus = end_loc;
   return MATCH_YES;

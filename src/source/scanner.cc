@@ -11,10 +11,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "source/source.h"
 
@@ -32,7 +34,7 @@ static zor_linebuf *line_head, *line_tail;
 static zor_file *file_head;     // every file record made, newest first
 static zor_file *current_file;  // top of the include stack while loading
 static int include_level;
-static int line_width = 132;
+int zor_scan_width = 132;
 static bool end_flag;
 static bool bad_continuation_reported;
 
@@ -79,26 +81,52 @@ void zor_scanner_done_1() {
 
 zor_linebuf *zor_first_line() { return line_head; }
 
-int zor_line_width() { return line_width; }
+int zor_line_width() { return zor_scan_width; }
+
+// Hands out a file's bytes from a buffer of its own, so that a line is
+// scanned in runs of plain characters rather than one call at a time.
+struct line_reader {
+  FILE *input;
+  std::vector<char> buf = std::vector<char>(64 * 1024);
+  size_t pos = 0, len = 0;
+
+  bool fill() {
+    len = fread(buf.data(), 1, buf.size(), input);
+    pos = 0;
+    return len > 0;
+  }
+};
 
 // Reads one physical line into `text`: the line feed is dropped, zero bytes
 // and carriage returns vanish wherever they stand, and at most width + 1
 // characters are kept (one more than fits, so that the reader can tell the
 // line was too long).  Returns false when the line was ended by the end of
 // the file or by a control-Z, which ends the file too.
-static bool read_line(FILE *input, std::string &text, zor_file *file) {
-  const size_t keep = static_cast<size_t>(line_width) + 1;
+static bool read_line(line_reader &r, std::string &text, zor_file *file) {
+  const size_t keep = static_cast<size_t>(zor_scan_width) + 1;
   text.clear();
   for (;;) {
-    int c = getc_unlocked(input);
-    if (c == EOF) break;
-    if (c == '\n') return true;
-    if (c == '\0' || c == '\r') continue;
-    if (c == 26) {
-      file->eof_flag = 1;
-      return false;
+    if (r.pos == r.len && !r.fill()) break;
+    const char *start = r.buf.data() + r.pos, *end = r.buf.data() + r.len;
+    const char *nl = static_cast<const char *>(memchr(start, '\n', end - start));
+    const char *stop = nl ? nl : end;
+    for (const char *p = start;;) {
+      const char *q = p;
+      while (q < stop && *q != '\0' && *q != '\r' && *q != 26) q++;
+      size_t room = keep - std::min(keep, text.size());
+      text.append(p, std::min(room, static_cast<size_t>(q - p)));
+      if (q == stop) break;
+      if (*q == 26) {
+        file->eof_flag = 1;
+        return false;
+      }
+      p = q + 1;
     }
-    if (text.size() < keep) text.push_back(static_cast<char>(c));
+    if (nl) {
+      r.pos = static_cast<size_t>(nl - r.buf.data()) + 1;
+      return true;
+    }
+    r.pos = r.len;
   }
   file->eof_flag = 1;
   return false;
@@ -121,7 +149,7 @@ static bool include_line(const std::string &text, std::string &name) {
   if (i >= n || i == start) return false;
   size_t end = i++;
   while (i < n && is_blank(text[i])) i++;
-  if (i < n && text[i] != '!' && i < static_cast<size_t>(line_width)) return false;
+  if (i < n && text[i] != '!' && i < static_cast<size_t>(zor_scan_width)) return false;
   name.assign(text, start, end - start);
   return true;
 }
@@ -144,7 +172,8 @@ static void store_line(const std::string &text) {
     }
   }
 
-  auto *lb = static_cast<zor_linebuf *>(zor_getmem(sizeof(zor_linebuf) + body->size() + 1));
+  auto *lb = static_cast<zor_linebuf *>(
+      zor_getmem_for(sizeof(zor_linebuf) + body->size() + 1, MEM_LINES));
   lb->widened_tab = widened_tab;
   memcpy(lb->line, body->data(), body->size());
   lb->line[body->size()] = '\0';
@@ -208,9 +237,10 @@ static bool load_file(const char *name, bool main_file) {
   }
 
   std::string text, included;
-  text.reserve(static_cast<size_t>(line_width) + 2);
+  text.reserve(static_cast<size_t>(zor_scan_width) + 2);
+  line_reader reader{input};
   for (;;) {
-    bool more = read_line(input, text, f);
+    bool more = read_line(reader, text, f);
     if (!more && text.empty()) break;
     if (include_line(text, included))
       load_file(included.c_str(), false);
@@ -258,9 +288,9 @@ zor_try zor_new_file() {
 
   if (zor_current_form == FORM_FREE) {
     zor_option.line_truncation = 1;
-    line_width = 132;
+    zor_scan_width = 132;
   } else {
-    line_width = zor_option.fixed_line_length;
+    zor_scan_width = zor_option.fixed_line_length;
   }
 
   end_flag = false;
@@ -328,7 +358,7 @@ static int next_char(bool in_comment) {
     return '\n';
   }
 
-  if (l.column > line_width) {
+  if (l.column > zor_scan_width) {
     l.nextc += strlen(l.nextc);
     if (zor_option.line_truncation && !in_comment) {
       if (!truncated_lines) truncated_lines = new std::unordered_set<const zor_linebuf *>;
@@ -518,28 +548,43 @@ static void skip_fixed_padding() {
 
 // The common case of zor_next_char: an ordinary character inside the line
 // width, which needs none of the line-end, comment and continuation rules.
-// Returns -1 when the general reader must decide.
+// In fixed form the blanks before it are passed over here too, as the
+// general reader would.  Returns -1 when the general reader must decide.
 static inline int plain_next_char() {
   zor_locus &l = zor_current_locus;
-  if (l.nextc == nullptr || l.column > line_width) return -1;
-  int c = static_cast<unsigned char>(*l.nextc);
-  if (c == '\0' || c == '!') return -1;
+  if (l.nextc == nullptr) return -1;
   if (zor_current_form == FORM_FIXED) {
-    if (is_blank(c)) return -1;
-  } else if (c == '&') {
-    return -1;
+    while (l.column <= zor_scan_width && is_blank(*l.nextc)) {
+      l.nextc++;
+      l.column++;
+    }
   }
+  if (l.column > zor_scan_width) return -1;
+  int c = static_cast<unsigned char>(*l.nextc);
+  if (c == '\0' || c == '!' || (c == '&' && zor_current_form != FORM_FIXED)) return -1;
   l.nextc++;
   l.column++;
   return c;
 }
 
-int zor_next_char() {
+// At the zero byte that ends a stored line: true when the statement ends
+// there, which the general reader would find out by reading a newline
+// without moving, after the fixed-form padding was passed.
+static inline bool plain_line_end() {
+  zor_locus &l = zor_current_locus;
+  if (l.nextc == nullptr || *l.nextc != '\0') return false;
+  if (zor_current_form != FORM_FIXED) return true;
+  skip_fixed_padding();
+  return l.lb->continuation_known && l.lb->continued_by == nullptr;
+}
+
+int zor_next_char_general() {
   int c = plain_next_char();
   if (c >= 0) {
     if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
     return c;
   }
+  if (plain_line_end()) return '\n';
   if (zor_current_form != FORM_FIXED) {
     c = next_free_char(false);
   } else {
@@ -561,19 +606,20 @@ int zor_peek_char() {
   return c;
 }
 
-void zor_gobble_whitespace() {
+void zor_gobble_whitespace_general() {
   // Blanks inside the line width are passed over at once; a line end, a
   // comment or a continuation is left to the general reader.
   zor_locus &l = zor_current_locus;
   if (l.nextc != nullptr) {
-    while (l.column <= line_width && is_blank(*l.nextc)) {
+    while (l.column <= zor_scan_width && is_blank(*l.nextc)) {
       l.nextc++;
       l.column++;
     }
     int c = static_cast<unsigned char>(*l.nextc);
-    if (l.column <= line_width && c != '\0' && c != '!' &&
+    if (l.column <= zor_scan_width && c != '\0' && c != '!' &&
         (c != '&' || zor_current_form == FORM_FIXED))
       return;
+    if (plain_line_end()) return;
   }
   for (;;) {
     if (zor_current_form == FORM_FIXED) skip_fixed_padding();

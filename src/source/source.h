@@ -106,16 +106,44 @@ int zor_line_width();
 // constant at %C").
 int zor_next_char_literal(int in_string);
 
+// The line width the reader cuts lines at (for the inline readers below).
+extern int zor_scan_width;
+
+// The general cases of zor_next_char and zor_gobble_whitespace.
+int zor_next_char_general();
+void zor_gobble_whitespace_general();
+
 // Like zor_next_char_literal outside a string, but in fixed form blanks and
-// tabs are skipped, and the letters A to Z are returned in lower case.
-int zor_next_char();
+// tabs are skipped, and the letters A to Z are returned in lower case.  The
+// matchers read every statement many times over, so the common case, a
+// printable character inside the line width that no line-end, comment or
+// continuation rule concerns, is read here without a call.
+inline int zor_next_char() {
+  zor_locus &l = zor_current_locus;
+  if (l.nextc != nullptr && l.column <= zor_scan_width) {
+    int c = static_cast<unsigned char>(*l.nextc);
+    if (c > ' ' && c != '!' && c != '&') {
+      l.nextc++;
+      l.column++;
+      return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    }
+  }
+  return zor_next_char_general();
+}
 
 // The character zor_next_char would return, without moving.
 int zor_peek_char();
 
 // Moves over blanks and tabs (read as by zor_next_char_literal outside a
 // string) and stops in front of the first other character.
-void zor_gobble_whitespace();
+inline void zor_gobble_whitespace() {
+  const zor_locus &l = zor_current_locus;
+  if (l.nextc != nullptr && l.column <= zor_scan_width) {
+    int c = static_cast<unsigned char>(*l.nextc);
+    if (c > ' ' && c != '!' && c != '&') return;
+  }
+  zor_gobble_whitespace_general();
+}
 
 // Moves over blank lines and comment lines to the start of the next line
 // that holds a statement (or to the end of the source).

@@ -106,7 +106,7 @@ int zor_compare_symtree(void *a, void *b) {
 }
 
 zor_symtree *zor_new_symtree(zor_symtree **root, const char *name) {
-  auto *st = static_cast<zor_symtree *>(zor_getmem(sizeof(zor_symtree)));
+  auto *st = static_cast<zor_symtree *>(zor_getmem_for(sizeof(zor_symtree), MEM_SYMBOLS));
   st->name = zor_get_string(name);
   st->access = ACCESS_UNKNOWN;
   zor_insert_bbt(root, st, zor_compare_symtree);
@@ -173,7 +173,7 @@ void zor_traverse_user_op(zor_namespace *ns, void (*fn)(zor_user_op *)) {
 // ---------------------------------------------------------------------------
 
 zor_namespace *zor_get_namespace(zor_namespace *parent, int parent_types) {
-  auto *ns = static_cast<zor_namespace *>(zor_getmem(sizeof(zor_namespace)));
+  auto *ns = static_cast<zor_namespace *>(zor_getmem_for(sizeof(zor_namespace), MEM_SYMBOLS));
   ns->default_access = ACCESS_UNKNOWN;
   for (zor_access &a : ns->operator_access) a = ACCESS_UNKNOWN;
   ns->parent = parent;
@@ -325,7 +325,7 @@ void zor_clear_attr(symbol_attribute *attr) {
 }
 
 zor_symbol *zor_new_symbol(const char *name, zor_namespace *ns) {
-  auto *p = static_cast<zor_symbol *>(zor_getmem(sizeof(zor_symbol)));
+  auto *p = static_cast<zor_symbol *>(zor_getmem_for(sizeof(zor_symbol), MEM_SYMBOLS));
   p->ts.type = BT_UNKNOWN;
   zor_clear_attr(&p->attr);
   p->component_access = ACCESS_UNKNOWN;
@@ -405,7 +405,7 @@ int zor_find_symbol(const char *name, zor_namespace *ns, int parent_flag,
 
 void zor_save_symbol_data(zor_symbol *sym) {
   if (sym->new_ || sym->old_symbol != nullptr) return;
-  sym->old_symbol = static_cast<zor_symbol *>(zor_getmem(sizeof(zor_symbol)));
+  sym->old_symbol = static_cast<zor_symbol *>(zor_getmem_for(sizeof(zor_symbol), MEM_SYMBOLS));
   *sym->old_symbol = *sym;
   sym->tlink = changed_syms;
   changed_syms = sym;
@@ -1361,7 +1361,7 @@ zor_try zor_add_component(zor_symbol *sym, const char *name, zor_component **res
     }
     tail = p;
   }
-  auto *p = static_cast<zor_component *>(zor_getmem(sizeof(zor_component)));
+  auto *p = static_cast<zor_component *>(zor_getmem_for(sizeof(zor_component), MEM_SYMBOLS));
   p->name = zor_get_string(name);
   p->where = zor_def_locus;
   p->access = ACCESS_UNKNOWN;
@@ -1537,7 +1537,7 @@ zor_user_op *zor_get_uop(const char *name) {
   zor_symtree *st = zor_find_symtree(zor_current_ns->uop_root, name);
   if (st != nullptr) return st->n.uop;
   st = zor_new_symtree(&zor_current_ns->uop_root, name);
-  auto *uop = static_cast<zor_user_op *>(zor_getmem(sizeof(zor_user_op)));
+  auto *uop = static_cast<zor_user_op *>(zor_getmem_for(sizeof(zor_user_op), MEM_SYMBOLS));
   uop->name = zor_get_string(name);
   uop->ns = zor_current_ns;
   uop->access = ACCESS_UNKNOWN;
@@ -1764,7 +1764,7 @@ zor_st_label *zor_get_st_label(int number) {
   }
   auto found = ns->label_index->by_number.find(number);
   if (found != ns->label_index->by_number.end()) return found->second;
-  auto *lp = static_cast<zor_st_label *>(zor_getmem(sizeof(zor_st_label)));
+  auto *lp = static_cast<zor_st_label *>(zor_getmem_for(sizeof(zor_st_label), MEM_SYMBOLS));
   lp->value = number;
   lp->defined = lp->referenced = number < 100000 ? ST_LABEL_UNKNOWN : ST_LABEL_TARGET;
   lp->next = ns->st_labels;
@@ -1857,7 +1857,7 @@ zor_gsymbol *zor_find_gsymbol(zor_gsymbol *root, const char *name) {
 zor_gsymbol *zor_get_gsymbol(const char *name) {
   zor_gsymbol *s = zor_find_gsymbol(zor_gsym_root, name);
   if (s != nullptr) return s;
-  s = static_cast<zor_gsymbol *>(zor_getmem(sizeof(zor_gsymbol)));
+  s = static_cast<zor_gsymbol *>(zor_getmem_for(sizeof(zor_gsymbol), MEM_SYMBOLS));
   s->type = GSYM_UNKNOWN;
   s->name = zor_get_string(name);
   zor_insert_bbt(&zor_gsym_root, s, compare_gsymbol);
