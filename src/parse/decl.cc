@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "arith/arith.h"
@@ -1945,17 +1946,53 @@ fail:
   return m;
 }
 
+// The entries of module procedures read in the current unit, with the body
+// that holds each ENTRY statement.  Such an entry lives in the module's
+// scope, where every procedure of the module sees it alike; only this
+// record tells the holder apart.  It is kept for one unit (its outermost
+// scope), whose namespaces all live until the end of the run.
+static const zor_namespace *module_entries_unit;
+static std::unordered_map<const zor_symbol *, const zor_namespace *> module_entries;
+
+static const zor_namespace *outermost(const zor_namespace *ns) {
+  while (ns->parent != nullptr) ns = ns->parent;
+  return ns;
+}
+
+static void note_module_entry(zor_symbol *entry) {
+  const zor_namespace *unit = outermost(zor_current_ns);
+  if (unit != module_entries_unit) {
+    module_entries.clear();
+    module_entries_unit = unit;
+  }
+  module_entries[entry] = zor_current_ns;
+}
+
+bool zor_entry_body(const zor_namespace *ns, const zor_symbol *entry) {
+  if (!entry->attr.entry) return false;
+  if (entry->attr.proc != PROC_MODULE) return entry->ns == ns;
+  if (outermost(ns) != module_entries_unit) return false;
+  auto it = module_entries.find(entry);
+  return it != module_entries.end() && it->second == ns;
+}
+
 // ENTRY name [ ( [args] ) [suffix] ], after the keyword.
 match zor_match_entry() {
   char name[ZOR_MAX_SYMBOL_LEN + 1];
   match m = zor_match_name(name);
   if (m != MATCH_YES) return m;
 
-  zor_compile_state state = COMP_PROGRAM;
-  zor_state_data *unit = zor_enclosing_unit(&state);
-  if (unit == nullptr || (state != COMP_SUBROUTINE && state != COMP_FUNCTION)) {
+  // The innermost construct decides: an ENTRY inside an IF, DO, SELECT...
+  // block of a procedure would be a jump into the middle of that block.
+  zor_state_data *unit = zor_state_stack;
+  zor_compile_state state = unit != nullptr ? unit->state : COMP_NONE;
+  if (state == COMP_CRITICAL) {
+    zor_error("Unexpected %s statement at %C", zor_ascii_statement(ST_ENTRY));
+    return MATCH_ERROR;
+  }
+  if (state != COMP_SUBROUTINE && state != COMP_FUNCTION) {
     zor_error("ENTRY statement at %C cannot appear within %s",
-              zor_state_name(unit == nullptr ? COMP_PROGRAM : state));
+              zor_state_name(state == COMP_NONE ? COMP_PROGRAM : state));
     return MATCH_ERROR;
   }
   const bool contained =
@@ -2049,6 +2086,7 @@ match zor_match_entry() {
     entry->attr.elemental = proc->attr.elemental;
     entry->attr.pure = proc->attr.pure;
   }
+  if (in_module) note_module_entry(entry);
   new_st.type = EXEC_ENTRY;
   new_st.sym = entry;
   return MATCH_YES;

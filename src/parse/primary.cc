@@ -810,7 +810,7 @@ static bool own_result(zor_symbol *sym) {
   if (sym->result != sym && sym->result != nullptr) return false;
   for (zor_namespace *ns = zor_current_ns; ns != nullptr; ns = ns->parent) {
     if (ns->proc_name == sym) return true;
-    if (sym->attr.entry && sym->ns == ns) return true;
+    if (zor_entry_body(ns, sym)) return true;
   }
   return false;
 }
