@@ -443,6 +443,19 @@ static zor_try resolve_coarray_ref(zor_ref *r, zor_coarray_spec *cas) {
   return SUCCESS;
 }
 
+// A component is private when it says so, or when it says nothing and a
+// PRIVATE statement in its type made private the default.
+static bool private_component(const zor_symbol *derived, const zor_component *c) {
+  return c->access == ACCESS_PRIVATE ||
+         (c->access == ACCESS_UNKNOWN && derived->component_access == ACCESS_PRIVATE);
+}
+
+static bool private_components(const zor_symbol *derived) {
+  for (const zor_component *c = derived->components; c != nullptr; c = c->next)
+    if (private_component(derived, c)) return true;
+  return false;
+}
+
 // Walks the chain with the current specification and type, types the
 // expression and sets its rank.
 static zor_try resolve_ref(zor_expr *e) {
@@ -488,7 +501,7 @@ static zor_try resolve_ref(zor_expr *e) {
         }
         zor_symbol *derived = zor_use_derived(ts.derived);
         if (derived == nullptr) derived = ts.derived;
-        bool private_type = derived->attr.use_assoc && zor_derived_private(derived);
+        bool private_type = derived->attr.use_assoc && private_components(derived);
         if (private_type && !local_type) {
           zor_error("Cannot reference PRIVATE components at %L", &r->where);
           return FAILURE;
@@ -499,7 +512,7 @@ static zor_try resolve_ref(zor_expr *e) {
                     &r->where, derived->name);
           return FAILURE;
         }
-        if (derived->attr.use_assoc && c->access == ACCESS_PRIVATE) {
+        if (derived->attr.use_assoc && private_component(derived, c)) {
           zor_error("Component '%s' at %L is a PRIVATE component of '%s'", c->name, &r->where,
                     derived->name);
           return FAILURE;
