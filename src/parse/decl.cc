@@ -1276,6 +1276,24 @@ match zor_match_derived_decl() {
 // ---------------------------------------------------------------------------
 
 // [ , attribute ]... [ :: ] name [ => NULL() ] { , name [ => NULL() ] }
+// Whether the chain of interfaces that starts at `ifc` (an interface may
+// itself be declared with PROCEDURE(name)) reaches `sym`.  Only a name
+// already used as an interface can close a cycle, and every link is checked
+// as it is made, so the chain has no cycle.  The walk is bounded all the
+// same, so that declarations made to build long chains stay linear.
+constexpr int MAX_INTERFACE_CHAIN = 4096;
+
+static bool interface_reaches(const zor_symbol *ifc, const zor_symbol *sym) {
+  if (ifc == sym) return true;
+  if (sym->attr.flavor != FL_PROCEDURE || sym->ts.type != BT_UNKNOWN) return false;
+  for (int steps = 0; ifc != nullptr && steps < MAX_INTERFACE_CHAIN; steps++) {
+    if (ifc == sym) return true;
+    if (ifc->ts.type != BT_PROCEDURE) return false;
+    ifc = ifc->ts.interface;
+  }
+  return false;
+}
+
 static match procedure_decl() {
   zor_access access = ACCESS_UNKNOWN;
   zor_intent intent = INTENT_UNKNOWN;
@@ -1341,6 +1359,13 @@ static match procedure_decl() {
     if (m == MATCH_NO) goto syntax;
     if (m != MATCH_YES) return m;
     zor_locus where = zor_def_locus;
+    // An interface that is the entity itself, directly or through the
+    // interfaces of other PROCEDURE declarations, would describe nothing.
+    if (interface_reaches(procedure_interface, sym)) {
+      zor_error("PROCEDURE '%s' at %L may not be used as its own interface",
+                sym->name, &where);
+      return MATCH_ERROR;
+    }
     sym->ts.type = BT_PROCEDURE;
     sym->ts.interface = procedure_interface;
     if (access != ACCESS_UNKNOWN &&

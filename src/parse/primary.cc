@@ -1145,12 +1145,18 @@ match zor_match_structure_constructor(zor_symbol *sym, zor_expr **result) {
 // The result type of a call through a procedure pointer whose interface is
 // `iface`.
 static void pointer_result(zor_expr *e, zor_symbol *iface) {
-  if (iface == nullptr) return;
-  if (iface->attr.function) {
+  // An interface declared by PROCEDURE(name) itself stands for that name's.
+  for (int steps = 0; iface != nullptr && iface->ts.type == BT_PROCEDURE &&
+                      !iface->attr.function && !iface->attr.subroutine;
+       steps++) {
+    if (steps == 4096) return;
+    iface = iface->ts.interface;
+  }
+  // Without FUNCTION the interface gives no type; one that is no procedure
+  // at all is reported when the reference is resolved.
+  if (iface != nullptr && iface->attr.function) {
     zor_symbol *res = iface->result != nullptr ? iface->result : iface;
     e->ts = res->ts;
-  } else if (!iface->attr.subroutine && iface->attr.flavor == FL_PROCEDURE) {
-    zor_internal_error("pointer_result(): Bad case");
   }
 }
 
