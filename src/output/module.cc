@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <map>
 #include <string>
@@ -991,23 +993,101 @@ static bool read_whole_file(FILE *fp, std::string *text) {
   return ferror(fp) == 0;
 }
 
+// Whether paths `a` and `b` name the same file, directly or through links.
+static bool same_file(const char *a, const char *b) {
+  struct stat sa, sb;
+  if (stat(a, &sa) != 0 || stat(b, &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The longest first line of an old module file that is compared at all;
+// it holds a date and a source file name.
+constexpr size_t MAX_DATE_LINE = 16384;
+
+// Whether the module file `filename` exists as a regular file whose text
+// after its date line is `body`.  The file is opened without blocking and
+// read no further than an equal file would reach, so that a FIFO, a device
+// or a huge file in its place costs nothing: all of them count as changed.
+static bool unchanged_module_file(const std::string &filename, const std::string &body) {
+  int fd = open(filename.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<unsigned long long>(st.st_size) > body.size() + MAX_DATE_LINE) {
+    close(fd);
+    return false;
+  }
+  FILE *old = fdopen(fd, "rb");
+  if (old == nullptr) {
+    close(fd);
+    return false;
+  }
+  bool same = false;
+  int c;
+  size_t first = 0;
+  while ((c = getc(old)) != EOF && c != '\n' && ++first < MAX_DATE_LINE) {}
+  if (c == '\n') {
+    std::string text(body.size() + 1, '\0');
+    size_t n = fread(text.data(), 1, text.size(), old);
+    same = n == body.size() && ferror(old) == 0 && text.compare(0, n, body) == 0;
+  }
+  fclose(old);
+  return same;
+}
+
+// Refuses a module file name whose entry cannot be replaced by a rename
+// without harm: a directory, or a device.  Anything else there (a regular
+// file, a FIFO, a link) is replaced as a whole, never written through.
+static void check_replaceable(const std::string &filename) {
+  struct stat st;
+  if (lstat(filename.c_str(), &st) != 0) return;
+  if (S_ISDIR(st.st_mode))
+    zor_fatal_error("Can't open module file '%s' at %C for writing: %s", filename.c_str(),
+                    strerror(EISDIR));
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+    zor_fatal_error("Can't open module file '%s' at %C for writing: %s", filename.c_str(),
+                    "Not a regular file");
+}
+
+// Creates a new temporary file beside the module file, under a name that
+// no file had before, and returns it open for writing with its name.
+static FILE *open_temporary(const std::string &stem, const std::string &filename,
+                            std::string *tmpname) {
+  int error = EEXIST;
+  for (int attempt = 0; attempt < 1000 && error == EEXIST; attempt++) {
+    *tmpname = stem + (attempt == 0 ? "" : "-" + std::to_string(attempt)) + ".tmod";
+    int fd = open(tmpname->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      error = errno;
+      continue;
+    }
+    if (FILE *fp = fdopen(fd, "w")) return fp;
+    error = errno;
+    close(fd);
+    unlink(tmpname->c_str());
+  }
+  zor_fatal_error("Can't open module file '%s' at %C for writing: %s", filename.c_str(),
+                  strerror(error));
+}
+
 void zor_dump_module(const char *name) {
-  std::string filename = zor_option.module_dir != nullptr ? zor_option.module_dir : "";
-  filename += name;
-  std::string tmpname = filename + ".tmod";
-  filename += ".mod";
+  std::string stem = zor_option.module_dir != nullptr ? zor_option.module_dir : "";
+  stem += name;
+  std::string filename = stem + ".mod";
+
+  // A source named like its module file is never replaced by it.
+  if (zor_source_file != nullptr && zor_source_file[0] != '\0' &&
+      (filename == zor_source_file || same_file(filename.c_str(), zor_source_file))) {
+    zor_error_now("Module file '%s' would replace the source file '%s'; not written",
+                  filename.c_str(), zor_source_file);
+    return;
+  }
 
   std::string body = module_text(zor_current_ns, name);
 
   // An existing file with the same text after its date line is kept.
-  if (FILE *old = fopen(filename.c_str(), "rb")) {
-    std::string text;
-    bool ok = read_whole_file(old, &text);
-    fclose(old);
-    size_t nl = text.find('\n');
-    if (ok && nl != std::string::npos && text.compare(nl + 1, std::string::npos, body) == 0)
-      return;
-  }
+  if (unchanged_module_file(filename, body)) return;
+  check_replaceable(filename);
 
   time_t now = time(nullptr);
   std::string date = ctime(&now);
@@ -1015,10 +1095,8 @@ void zor_dump_module(const char *name) {
   std::string header = "ZOR module created on " + date + " from " +
                        (zor_source_file != nullptr ? zor_source_file : "") + "\n";
 
-  FILE *fp = fopen(tmpname.c_str(), "w+");
-  if (fp == nullptr)
-    zor_fatal_error("Can't open module file '%s' at %C for writing: %s", filename.c_str(),
-                    strerror(errno));
+  std::string tmpname;
+  FILE *fp = open_temporary(stem, filename, &tmpname);
   bool ok = fputs(header.c_str(), fp) >= 0 &&
             fwrite(body.data(), 1, body.size(), fp) == body.size() && fflush(fp) == 0;
   int error = errno;
