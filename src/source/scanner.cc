@@ -208,6 +208,8 @@ static bool load_file(const char *name, bool main_file) {
   text.reserve(static_cast<size_t>(line_width) + 2);
   for (;;) {
     bool more = read_line(input, text, f);
+    // An editor's UTF-8 byte-order mark is no part of the first line.
+    if (f->line == 1 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
     if (!more && text.empty()) break;
     if (include_line(text, included))
       load_file(included.c_str(), false);
