@@ -739,6 +739,29 @@ static bool types_differ(const zor_typespec &a, const zor_typespec &b) {
   return a.kind != b.kind;
 }
 
+// Whether the array constructor `init` of rank-1 `sym` has, by the trip
+// counts of its implied DOs, another size than `sym`; then the shape error
+// is reported before the constructor is expanded, which could otherwise
+// make millions of elements to be thrown away.
+static bool init_size_differs(zor_symbol *sym, zor_expr *init) {
+  if (init->type != EXPR_ARRAY || !sym->attr.dimension || sym->as == nullptr ||
+      sym->as->rank != 1)
+    return false;
+  // A constructor beyond the expansion budget is refused by the expansion.
+  long have = zor_constructor_trip_size(init);
+  if (have < 0 || have > ZOR_MAX_EXPANSION) return false;
+  bignum want = zor_array_spec_size(sym->as);
+  if (want == nullptr) return false;
+  bool differs = bi_compare(big_copy(want), int64_to_bi(have)) != 0;
+  if (differs) {
+    std::string sw = bi_to_string(big_copy(want)), sh = std::to_string(have);
+    zor_error("Array assignment at %L has different shape on dimension 1 (%s/%s)",
+              &init->where, sw.c_str(), sh.c_str());
+  }
+  big_free(want);
+  return differs;
+}
+
 // Attaches the initial value `*init` (taken, cleared) to `sym`.
 static zor_try init_symbol(zor_symbol *sym, zor_expr **init_p) {
   zor_expr *init = *init_p;
@@ -760,6 +783,8 @@ static zor_try init_symbol(zor_symbol *sym, zor_expr **init_p) {
               "DATA statement", sym->name);
     return fail();
   }
+
+  if (init_size_differs(sym, init)) return fail();
 
   sym->attr.current = 1;
   zor_try t = zor_check_init_expr(init);
