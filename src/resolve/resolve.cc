@@ -1,4 +1,6 @@
 // Resolution of a program unit's namespace and its contained procedures.
+#include <initializer_list>
+
 #include "resolve/resolve.h"
 
 // The checks of every declaration, expression and statement of the unit
@@ -136,6 +138,49 @@ static void settle_expr(zor_expr *e) {
   }
 }
 
+// The specifier expressions of an input/output statement.
+static void settle_io(zor_code *c) {
+  auto all = [](std::initializer_list<zor_expr *> list) {
+    for (zor_expr *e : list) settle_expr(e);
+  };
+  switch (c->type) {
+  case EXEC_OPEN: {
+    const zor_open *o = c->ext.open;
+    all({o->unit, o->file, o->status, o->access, o->form, o->recl, o->decimal, o->blank,
+         o->position, o->action, o->delim, o->pad, o->iostat, o->convert});
+    break;
+  }
+  case EXEC_CLOSE:
+    all({c->ext.close->unit, c->ext.close->status, c->ext.close->iostat});
+    break;
+  case EXEC_BACKSPACE: case EXEC_ENDFILE: case EXEC_REWIND:
+    all({c->ext.filepos->unit, c->ext.filepos->iostat});
+    break;
+  case EXEC_FLUSH:
+    all({c->ext.flush->unit, c->ext.flush->iostat, c->ext.flush->iomsg});
+    break;
+  case EXEC_WAIT:
+    all({c->ext.wait->unit, c->ext.wait->id, c->ext.wait->iostat, c->ext.wait->iomsg});
+    break;
+  case EXEC_INQUIRE: {
+    const zor_inquire *q = c->ext.inquire;
+    all({q->unit, q->file, q->iostat, q->exist, q->opened, q->number, q->named, q->name,
+         q->access, q->sequential, q->direct, q->form, q->formatted, q->unformatted, q->recl,
+         q->nextrec, q->blank, q->position, q->action, q->read, q->write, q->readwrite,
+         q->delim, q->pad, q->pos, q->iolength, q->size});
+    break;
+  }
+  case EXEC_READ: case EXEC_WRITE: {
+    const zor_dt *dt = c->ext.dt;
+    all({dt->io_unit, dt->format_expr, dt->rec, dt->advance, dt->iostat, dt->size,
+         dt->ambig, dt->pos, dt->decimal});
+    break;
+  }
+  default:
+    break;
+  }
+}
+
 // Every expression of a statement list that can hold such a name, at any
 // depth of nesting.
 static void settle_code(zor_code *code) {
@@ -169,6 +214,7 @@ static void settle_code(zor_code *code) {
       settle_code(c->block);
       break;
     default:
+      settle_io(c);
       break;
     }
   }
