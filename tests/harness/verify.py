@@ -53,9 +53,10 @@ block of 'key: value' lines opened by '[name]':
     setup: fifo m.mod              step a line: copy (from the table's
     setup: link m.mod /dev/zero    directory), fifo, link (symbolic), mkdir
     setup: mkdir m.mod
-    memory: 300                    megabytes the run may allocate (a build
-                                   with the address sanitizer gets the same
-                                   limit through the sanitizer's options)
+    memory: 300                    megabytes of address space the run may
+                                   use; the case is skipped (status 77) for
+                                   a build with the address sanitizer, whose
+                                   shadow memory defeats such a limit
     after: entries a.f90 m.mod     the directory holds exactly these entries
     after: same m.mod a.f90        m.mod has the content of the table's a.f90
     after: fifo m.mod              m.mod is a FIFO (dir, link TARGET, file
@@ -167,17 +168,10 @@ def run_zor(zor, args, workdir, env_extra, stdin=subprocess.DEVNULL, timeout=TIM
     env.update(env_extra)
     limit = None
     if memory_mb is not None:
-        with open(zor, "rb") as f:
-            sanitized = b"__asan_init" in f.read()
-        if sanitized:
-            # Shadow memory defeats an address-space limit.
-            env["ASAN_OPTIONS"] = (f"malloc_limit_mb={memory_mb}:"
-                                   "allocator_may_return_null=1:detect_leaks=0")
-        else:
-            def limit():
-                import resource
-                size = memory_mb * 1024 * 1024
-                resource.setrlimit(resource.RLIMIT_AS, (size, size))
+        def limit():
+            import resource
+            size = memory_mb * 1024 * 1024
+            resource.setrlimit(resource.RLIMIT_AS, (size, size))
     try:
         p = subprocess.run([zor] + args, cwd=workdir, env=env, stdin=stdin,
                            capture_output=True, timeout=timeout, preexec_fn=limit)
@@ -416,6 +410,11 @@ def check_table_case(zor, table, name):
         stdin = subprocess.DEVNULL
         if c["stdin"] is not None:
             stdin = open(os.path.join(tabledir, c["stdin"]), "rb")
+        if c["memory"] is not None:
+            with open(zor, "rb") as f:
+                if b"__asan_init" in f.read():
+                    print("skipped: a memory limit cannot hold under the address sanitizer")
+                    sys.exit(77)
         for step in c["setup"]:
             set_up(step, tabledir, work)
         status, out, err = run_zor(zor, c["args"], work, c["env"], stdin,
