@@ -1141,7 +1141,9 @@ struct reader {
   long atom_int = 0;
   int depth = 0;
   std::unordered_map<int, pointer_info> objects;
-  std::map<std::pair<std::string, std::string>, zor_symbol *> true_names;
+  // The entries of the file that have a module, by their (interned) true
+  // names, waiting to be matched with the symbols of the scope.
+  std::unordered_map<const char *, std::vector<int>> by_true_name;
   std::vector<int> needed;
   std::vector<int> loaded;
 };
@@ -1782,13 +1784,27 @@ static std::vector<int> r_interface_contents() {
   return numbers;
 }
 
-static void add_true_names(zor_symtree *st) {
+// Gives each entry of the file the symbol of the scope with its true name
+// (module and name), the first in the order of the scope's tree.  Symbol
+// names are interned, so one probe by the name's address per node of the
+// scope finds the entries to compare.
+static void match_true_names(zor_symtree *st) {
   if (st == nullptr) return;
-  add_true_names(st->left);
+  match_true_names(st->left);
   zor_symbol *sym = st->n.sym;
-  if (sym->module != nullptr && sym->module[0] != '\0')
-    R->true_names.emplace(std::make_pair(std::string(sym->module), std::string(sym->name)), sym);
-  add_true_names(st->right);
+  if (sym->module != nullptr && sym->module[0] != '\0') {
+    auto it = R->by_true_name.find(sym->name);
+    if (it != R->by_true_name.end())
+      for (int n : it->second) {
+        pointer_info &p = R->objects[n];
+        if (p.sym == nullptr && strcmp(p.module, sym->module) == 0) {
+          p.sym = sym;
+          p.state = USED;
+          p.referenced = true;
+        }
+      }
+  }
+  match_true_names(st->right);
 }
 
 static void read_visible_name(const std::string &name, int ambiguous, int number) {
@@ -1857,8 +1873,6 @@ static void read_module() {
     skip_list();
   }
 
-  add_true_names(ns->sym_root);
-
   // Symbols: numbers, true names and where their bodies are.
   R->pos = sections[5];
   r_lparen();
@@ -1873,15 +1887,9 @@ static void read_module() {
     p.ns_number = r_int();
     p.body = R->pos;
     skip_list();
-    if (p.module != nullptr) {
-      auto it = R->true_names.find({module, std::string(p.true_name)});
-      if (it != R->true_names.end()) {
-        p.sym = it->second;
-        p.state = USED;
-        p.referenced = true;
-      }
-    }
+    if (p.module != nullptr) R->by_true_name[p.true_name].push_back(n);
   }
+  if (!R->by_true_name.empty()) match_true_names(ns->sym_root);
   // Namespace numbers of the symbols must not name symbols.
   for (auto &[n, p] : R->objects)
     if (p.kind == P_SYMBOL && p.ns_number > 1) {
