@@ -94,7 +94,7 @@ static void reserve(bignum x, int n) {
   if (n <= x->max_comps) return;
   int size = std::max(2 * x->max_comps, n);
   comp *p = static_cast<comp *>(std::realloc(x->comps, sizeof(comp) * size));
-  if (!p) zor_internal_error("out of memory");
+  if (!p) zor_fatal_error("Out of memory-- malloc() failed");
   std::memset(p + x->max_comps, 0, sizeof(comp) * (size - x->max_comps));
   x->comps = p;
   x->max_comps = size;
@@ -113,7 +113,7 @@ static bignum alloc(int n) {
   } else {
     x = static_cast<bignum>(zor_getmem(sizeof(_bignum)));
     x->comps = static_cast<comp *>(std::calloc(n, sizeof(comp)));
-    if (!x->comps) zor_internal_error("out of memory");
+    if (!x->comps) zor_fatal_error("Out of memory-- malloc() failed");
     x->max_comps = n;
   }
   x->refs = 1;

@@ -16,6 +16,7 @@
 // ("file:line:col: Error: text") or as one JSON object on one line.  All
 // three forms are written from the same record of the message (its kind,
 // warning number, positions and text), so they say the same thing.
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -159,6 +160,21 @@ static void show_line(const zor_linebuf *lb, int shift) {
   error_char('\n');
 }
 
+// The columns that show_line gives to the first `count` characters of the
+// line from column `shift` on: a character that it shows as \xNN (a control
+// character or a byte outside ASCII) takes four, so a marker counted in
+// these columns stays under its character.
+static int display_column(const zor_linebuf *lb, int shift, int count) {
+  const char *text = lb->line + shift;
+  int columns = 0;
+  for (int i = 0; i < count; i++) {
+    int c = static_cast<unsigned char>(text[i]);
+    if (c == '\0') return columns + (count - i);
+    columns += c != '\t' && !isprint(c) ? 4 : 1;
+  }
+  return columns;
+}
+
 static void show_marker(int offset, char digit) {
   static const char blanks[] = "                                ";
   for (int left = offset; left > 0;) {
@@ -205,8 +221,11 @@ static void show_display(const zor_message_display &d) {
       int m = c1 > c2 ? c1 : c2;
       int shift = m > w - 5 ? m - w + 5 : 0;
       show_line(d.line[0], shift);
-      for (int i = 0; i <= m; i++) {
-        bool first = i == c1 - shift, second = i == c2 - shift;
+      const int at1 = display_column(d.line[0], shift, c1 - shift);
+      const int at2 = display_column(d.line[0], shift, c2 - shift);
+      const int last = std::max({m, at1, at2});
+      for (int i = 0; i <= last; i++) {
+        bool first = i == at1, second = i == at2;
         if (first) error_char('1');
         if (second) error_char('2');
         if (!first && !second) error_char(' ');
@@ -218,13 +237,13 @@ static void show_display(const zor_message_display &d) {
 
   int shift = c1 > w - 5 ? c1 - 5 : 0;
   show_line(d.line[0], shift);
-  show_marker(c1 - shift, '1');
+  show_marker(display_column(d.line[0], shift, c1 - shift), '1');
   if (d.count == 1) return;
 
   int c2 = d.column[1];
   shift = c2 > w - 20 ? c2 - 20 : 0;
   show_line(d.line[1], shift);
-  show_marker(c2 - shift, '2');
+  show_marker(display_column(d.line[1], shift, c2 - shift), '2');
 }
 
 // ---------------------------------------------------------------------------

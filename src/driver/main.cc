@@ -6,7 +6,9 @@
 #include "source/source.h"
 #include "tree/tree.h"
 
-int main(int argc, char **argv) {
+#include <new>
+
+static int run(int argc, char **argv) {
   zor_init_options();
   zor_scan_diagnostics_format(argc, argv);
 
@@ -32,4 +34,14 @@ int main(int argc, char **argv) {
   if (errors > 0) return 2;
   if (warnings > 0) return 1;
   return 0;
+}
+
+// The standard containers report exhaustion by throwing; it ends the run as
+// the allocator's own failure does.
+int main(int argc, char **argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc &) {
+    zor_fatal_error("Out of memory-- malloc() failed");
+  }
 }

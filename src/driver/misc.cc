@@ -1,10 +1,13 @@
 // Start-up and shut-down of the subsystems, the zeroing allocator, the
 // search for INCLUDE and module files, and the small naming and
 // classification helpers that the whole program uses.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -236,11 +239,20 @@ void zor_free(void *p) {
 
 // Opens `path` for reading when it names a regular file; a directory, a
 // FIFO or a device is treated as absent, so that reading can neither block
-// nor run without end.
+// nor run without end.  The open does not block (a FIFO would wait for a
+// writer) and the type is taken from the file opened, not from its name.
 static FILE *open_regular(const char *path) {
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
   struct stat st;
-  if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
-  return fopen(path, "r");
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = ENOENT;
+    return nullptr;
+  }
+  FILE *f = fdopen(fd, "r");
+  if (f == nullptr) close(fd);
+  return f;
 }
 
 FILE *zor_open_file(const char *name) {

@@ -12,7 +12,9 @@
 // the tree as it found it: the symbol marks used to write each symbol once
 // are put back before zor_dump returns.
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdarg>
@@ -1001,6 +1003,30 @@ static bool same_file(const char *a, const char *b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// Creates or truncates the dump file `name` for writing, as a regular file
+// only: a FIFO would block once its buffer is full and a device or a
+// directory is no place for a dump.  The open itself does not block and
+// truncates nothing before the type is known.  None, with errno set (0 for
+// a file that is not regular), when it cannot be opened.
+static FILE *open_dump_file(const char *name) {
+  int fd = open(name, O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  int error = 0;
+  if (fstat(fd, &st) != 0) {
+    error = errno;
+  } else if (S_ISREG(st.st_mode)) {
+    if (ftruncate(fd, 0) == 0 &&
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
+      if (FILE *f = fdopen(fd, "w+")) return f;
+    }
+    error = errno;
+  }
+  close(fd);
+  errno = error;
+  return nullptr;
+}
+
 // Opens the dump file and writes the record of the source text.  No dump
 // (silently) for a source name without a full stop.
 static void open_dump() {
@@ -1016,10 +1042,10 @@ static void open_dump() {
     return;
   }
 
-  FILE *f = fopen(name.c_str(), "w+");
+  FILE *f = open_dump_file(name.c_str());
   if (f == nullptr) {
     zor_error_now("Can't open dump file '%s': %s", name.c_str(),
-                  strerror(errno));
+                  errno != 0 ? strerror(errno) : "Not a regular file");
     return;
   }
   dump_file = f;

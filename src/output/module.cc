@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <map>
 #include <string>
@@ -1021,23 +1023,101 @@ static bool read_whole_file(FILE *fp, std::string *text) {
   return ferror(fp) == 0;
 }
 
+// Whether paths `a` and `b` name the same file, directly or through links.
+static bool same_file(const char *a, const char *b) {
+  struct stat sa, sb;
+  if (stat(a, &sa) != 0 || stat(b, &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The longest first line of an old module file that is compared at all;
+// it holds a date and a source file name.
+constexpr size_t MAX_DATE_LINE = 16384;
+
+// Whether the module file `filename` exists as a regular file whose text
+// after its date line is `body`.  The file is opened without blocking and
+// read no further than an equal file would reach, so that a FIFO, a device
+// or a huge file in its place costs nothing: all of them count as changed.
+static bool unchanged_module_file(const std::string &filename, const std::string &body) {
+  int fd = open(filename.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<unsigned long long>(st.st_size) > body.size() + MAX_DATE_LINE) {
+    close(fd);
+    return false;
+  }
+  FILE *old = fdopen(fd, "rb");
+  if (old == nullptr) {
+    close(fd);
+    return false;
+  }
+  bool same = false;
+  int c;
+  size_t first = 0;
+  while ((c = getc(old)) != EOF && c != '\n' && ++first < MAX_DATE_LINE) {}
+  if (c == '\n') {
+    std::string text(body.size() + 1, '\0');
+    size_t n = fread(text.data(), 1, text.size(), old);
+    same = n == body.size() && ferror(old) == 0 && text.compare(0, n, body) == 0;
+  }
+  fclose(old);
+  return same;
+}
+
+// Refuses a module file name whose entry cannot be replaced by a rename
+// without harm: a directory, or a device.  Anything else there (a regular
+// file, a FIFO, a link) is replaced as a whole, never written through.
+static void check_replaceable(const std::string &filename) {
+  struct stat st;
+  if (lstat(filename.c_str(), &st) != 0) return;
+  if (S_ISDIR(st.st_mode))
+    zor_fatal_error("Can't open module file '%s' at %C for writing: %s", filename.c_str(),
+                    strerror(EISDIR));
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+    zor_fatal_error("Can't open module file '%s' at %C for writing: %s", filename.c_str(),
+                    "Not a regular file");
+}
+
+// Creates a new temporary file beside the module file, under a name that
+// no file had before, and returns it open for writing with its name.
+static FILE *open_temporary(const std::string &stem, const std::string &filename,
+                            std::string *tmpname) {
+  int error = EEXIST;
+  for (int attempt = 0; attempt < 1000 && error == EEXIST; attempt++) {
+    *tmpname = stem + (attempt == 0 ? "" : "-" + std::to_string(attempt)) + ".tmod";
+    int fd = open(tmpname->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      error = errno;
+      continue;
+    }
+    if (FILE *fp = fdopen(fd, "w")) return fp;
+    error = errno;
+    close(fd);
+    unlink(tmpname->c_str());
+  }
+  zor_fatal_error("Can't open module file '%s' at %C for writing: %s", filename.c_str(),
+                  strerror(error));
+}
+
 void zor_dump_module(const char *name) {
-  std::string filename = zor_option.module_dir != nullptr ? zor_option.module_dir : "";
-  filename += name;
-  std::string tmpname = filename + ".tmod";
-  filename += ".mod";
+  std::string stem = zor_option.module_dir != nullptr ? zor_option.module_dir : "";
+  stem += name;
+  std::string filename = stem + ".mod";
+
+  // A source named like its module file is never replaced by it.
+  if (zor_source_file != nullptr && zor_source_file[0] != '\0' &&
+      (filename == zor_source_file || same_file(filename.c_str(), zor_source_file))) {
+    zor_error_now("Module file '%s' would replace the source file '%s'; not written",
+                  filename.c_str(), zor_source_file);
+    return;
+  }
 
   std::string body = module_text(zor_current_ns, name);
 
   // An existing file with the same text after its date line is kept.
-  if (FILE *old = fopen(filename.c_str(), "rb")) {
-    std::string text;
-    bool ok = read_whole_file(old, &text);
-    fclose(old);
-    size_t nl = text.find('\n');
-    if (ok && nl != std::string::npos && text.compare(nl + 1, std::string::npos, body) == 0)
-      return;
-  }
+  if (unchanged_module_file(filename, body)) return;
+  check_replaceable(filename);
 
   time_t now = time(nullptr);
   std::string date = ctime(&now);
@@ -1045,10 +1125,8 @@ void zor_dump_module(const char *name) {
   std::string header = "ZOR module created on " + date + " from " +
                        (zor_source_file != nullptr ? zor_source_file : "") + "\n";
 
-  FILE *fp = fopen(tmpname.c_str(), "w+");
-  if (fp == nullptr)
-    zor_fatal_error("Can't open module file '%s' at %C for writing: %s", filename.c_str(),
-                    strerror(errno));
+  std::string tmpname;
+  FILE *fp = open_temporary(stem, filename, &tmpname);
   bool ok = fputs(header.c_str(), fp) >= 0 &&
             fwrite(body.data(), 1, body.size(), fp) == body.size() && fflush(fp) == 0;
   int error = errno;
@@ -1093,7 +1171,9 @@ struct reader {
   long atom_int = 0;
   int depth = 0;
   std::unordered_map<int, pointer_info> objects;
-  std::map<std::pair<std::string, std::string>, zor_symbol *> true_names;
+  // The entries of the file that have a module, by their (interned) true
+  // names, waiting to be matched with the symbols of the scope.
+  std::unordered_map<const char *, std::vector<int>> by_true_name;
   std::vector<int> needed;
   std::vector<int> loaded;
 };
@@ -1734,13 +1814,27 @@ static std::vector<int> r_interface_contents() {
   return numbers;
 }
 
-static void add_true_names(zor_symtree *st) {
+// Gives each entry of the file the symbol of the scope with its true name
+// (module and name), the first in the order of the scope's tree.  Symbol
+// names are interned, so one probe by the name's address per node of the
+// scope finds the entries to compare.
+static void match_true_names(zor_symtree *st) {
   if (st == nullptr) return;
-  add_true_names(st->left);
+  match_true_names(st->left);
   zor_symbol *sym = st->n.sym;
-  if (sym->module != nullptr && sym->module[0] != '\0')
-    R->true_names.emplace(std::make_pair(std::string(sym->module), std::string(sym->name)), sym);
-  add_true_names(st->right);
+  if (sym->module != nullptr && sym->module[0] != '\0') {
+    auto it = R->by_true_name.find(sym->name);
+    if (it != R->by_true_name.end())
+      for (int n : it->second) {
+        pointer_info &p = R->objects[n];
+        if (p.sym == nullptr && strcmp(p.module, sym->module) == 0) {
+          p.sym = sym;
+          p.state = USED;
+          p.referenced = true;
+        }
+      }
+  }
+  match_true_names(st->right);
 }
 
 static void read_visible_name(const std::string &name, int ambiguous, int number) {
@@ -1849,8 +1943,6 @@ static void read_module() {
     skip_list();
   }
 
-  add_true_names(ns->sym_root);
-
   // Symbols: numbers, true names and where their bodies are.
   R->pos = sections[5];
   r_lparen();
@@ -1865,15 +1957,9 @@ static void read_module() {
     p.ns_number = r_int();
     p.body = R->pos;
     skip_list();
-    if (p.module != nullptr) {
-      auto it = R->true_names.find({module, std::string(p.true_name)});
-      if (it != R->true_names.end()) {
-        p.sym = it->second;
-        p.state = USED;
-        p.referenced = true;
-      }
-    }
+    if (p.module != nullptr) R->by_true_name[p.true_name].push_back(n);
   }
+  if (!R->by_true_name.empty()) match_true_names(ns->sym_root);
   // Namespace numbers of the symbols must not name symbols.
   for (auto &[n, p] : R->objects)
     if (p.kind == P_SYMBOL && p.ns_number > 1) {

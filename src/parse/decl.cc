@@ -740,6 +740,29 @@ static bool types_differ(const zor_typespec &a, const zor_typespec &b) {
   return a.kind != b.kind;
 }
 
+// Whether the array constructor `init` of rank-1 `sym` has, by the trip
+// counts of its implied DOs, another size than `sym`; then the shape error
+// is reported before the constructor is expanded, which could otherwise
+// make millions of elements to be thrown away.
+static bool init_size_differs(zor_symbol *sym, zor_expr *init) {
+  if (init->type != EXPR_ARRAY || !sym->attr.dimension || sym->as == nullptr ||
+      sym->as->rank != 1)
+    return false;
+  // A constructor beyond the expansion budget is refused by the expansion.
+  long have = zor_constructor_trip_size(init);
+  if (have < 0 || have > ZOR_MAX_EXPANSION) return false;
+  bignum want = zor_array_spec_size(sym->as);
+  if (want == nullptr) return false;
+  bool differs = bi_compare(big_copy(want), int64_to_bi(have)) != 0;
+  if (differs) {
+    std::string sw = bi_to_string(big_copy(want)), sh = std::to_string(have);
+    zor_error("Array assignment at %L has different shape on dimension 1 (%s/%s)",
+              &init->where, sw.c_str(), sh.c_str());
+  }
+  big_free(want);
+  return differs;
+}
+
 // Attaches the initial value `*init` (taken, cleared) to `sym`.
 static zor_try init_symbol(zor_symbol *sym, zor_expr **init_p) {
   zor_expr *init = *init_p;
@@ -761,6 +784,8 @@ static zor_try init_symbol(zor_symbol *sym, zor_expr **init_p) {
               "DATA statement", sym->name);
     return fail();
   }
+
+  if (init_size_differs(sym, init)) return fail();
 
   sym->attr.current = 1;
   zor_try t = zor_check_init_expr(init);
@@ -1279,6 +1304,24 @@ match zor_match_derived_decl() {
 // ---------------------------------------------------------------------------
 
 // [ , attribute ]... [ :: ] name [ => NULL() ] { , name [ => NULL() ] }
+// Whether the chain of interfaces that starts at `ifc` (an interface may
+// itself be declared with PROCEDURE(name)) reaches `sym`.  Only a name
+// already used as an interface can close a cycle, and every link is checked
+// as it is made, so the chain has no cycle.  The walk is bounded all the
+// same, so that declarations made to build long chains stay linear.
+constexpr int MAX_INTERFACE_CHAIN = 4096;
+
+static bool interface_reaches(const zor_symbol *ifc, const zor_symbol *sym) {
+  if (ifc == sym) return true;
+  if (sym->attr.flavor != FL_PROCEDURE || sym->ts.type != BT_UNKNOWN) return false;
+  for (int steps = 0; ifc != nullptr && steps < MAX_INTERFACE_CHAIN; steps++) {
+    if (ifc == sym) return true;
+    if (ifc->ts.type != BT_PROCEDURE) return false;
+    ifc = ifc->ts.interface;
+  }
+  return false;
+}
+
 static match procedure_decl() {
   zor_access access = ACCESS_UNKNOWN;
   zor_intent intent = INTENT_UNKNOWN;
@@ -1344,6 +1387,13 @@ static match procedure_decl() {
     if (m == MATCH_NO) goto syntax;
     if (m != MATCH_YES) return m;
     zor_locus where = zor_def_locus;
+    // An interface that is the entity itself, directly or through the
+    // interfaces of other PROCEDURE declarations, would describe nothing.
+    if (interface_reaches(procedure_interface, sym)) {
+      zor_error("PROCEDURE '%s' at %L may not be used as its own interface",
+                sym->name, &where);
+      return MATCH_ERROR;
+    }
     sym->ts.type = BT_PROCEDURE;
     sym->ts.interface = procedure_interface;
     if (access != ACCESS_UNKNOWN &&

@@ -614,6 +614,13 @@ static bool internal_unit() {
 }
 
 static match match_io_element(io_kind k, zor_code **result);
+static match io_iterator_rest(io_kind k, zor_locus old_loc, zor_locus where,
+                              zor_code **result);
+
+// Implied DOs in an I/O list nest no deeper than expressions do: each
+// level is a frame of the matcher's recursion.
+constexpr int MAX_IO_NESTING = ZOR_MAX_EXPR_DEPTH;
+static int io_nesting;
 
 // ( item [, item ...] , iterator )
 static match match_io_iterator(io_kind k, zor_code **result) {
@@ -626,6 +633,19 @@ static match match_io_iterator(io_kind k, zor_code **result) {
     zor_current_locus = old_loc;
     return MATCH_NO;
   }
+  if (io_nesting >= MAX_IO_NESTING)
+    zor_fatal_error("Implied DO in I/O list nested more than %d deep at %C",
+                    MAX_IO_NESTING);
+  io_nesting++;
+  match m = io_iterator_rest(k, old_loc, where, result);
+  io_nesting--;
+  return m;
+}
+
+// The rest of an implied DO whose "(" at `where` was read; on MATCH_NO the
+// position goes back to `old_loc`.
+static match io_iterator_rest(io_kind k, zor_locus old_loc, zor_locus where,
+                              zor_code **result) {
 
   zor_code *head = nullptr, *tail = nullptr, *item = nullptr;
   zor_iterator *iter = nullptr;

@@ -285,6 +285,9 @@ int zor_next_string_char(int delimiter);
 // Appends a reference of `type` at `where` (none: the current position) to
 // the end of the chain of `e`.
 zor_ref *zor_extend_ref(zor_expr *e, ref_type type, const zor_locus *where = nullptr);
+// The steps taken so far, over the whole run, walking reference chains to
+// find their ends (a measure of work for the tests).
+unsigned long zor_ref_walk_steps();
 // Whether `e` designates a pointer, may be a pointer target, designates an
 // allocatable object.
 bool zor_pointer_expr(zor_expr *e);

@@ -741,15 +741,41 @@ match zor_match_literal_constant(zor_expr **result, int signflag) {
 // Reference chains
 // ---------------------------------------------------------------------------
 
-zor_ref *zor_extend_ref(zor_expr *e, ref_type type, const zor_locus *where) {
+static unsigned long ref_walk_steps;
+
+unsigned long zor_ref_walk_steps() { return ref_walk_steps; }
+
+// Appends a new reference after `last`, the last reference of `e`'s chain
+// (none: the chain is walked to find it).
+static zor_ref *append_ref(zor_expr *e, zor_ref *last, ref_type type, const zor_locus *where) {
   auto *ref = static_cast<zor_ref *>(zor_getmem(sizeof(zor_ref)));
   ref->type = type;
   ref->where = where != nullptr ? *where : zor_current_locus;
-  zor_ref **tail = &e->ref;
-  while (*tail != nullptr) tail = &(*tail)->next;
+  zor_ref **tail = last != nullptr ? &last->next : &e->ref;
+  while (*tail != nullptr) {
+    tail = &(*tail)->next;
+    ref_walk_steps++;
+  }
   *tail = ref;
   return ref;
 }
+
+zor_ref *zor_extend_ref(zor_expr *e, ref_type type, const zor_locus *where) {
+  return append_ref(e, nullptr, type, where);
+}
+
+namespace {
+// The end of a reference chain being built, so that each part is appended
+// without walking the parts before it.
+struct ref_chain {
+  zor_expr *e;
+  zor_ref *last = nullptr;
+  zor_ref *extend(ref_type type, const zor_locus *where) {
+    last = append_ref(e, last, type, where);
+    return last;
+  }
+};
+}  // namespace
 
 // The rank a variable's reference chain gives it: an element reference 0,
 // a whole array its declared rank, a section its range and vector
@@ -1147,11 +1173,19 @@ match zor_match_structure_constructor(zor_symbol *sym, zor_expr **result) {
 // contained later in the unit, whose body has not been read) gives its
 // declared type, if any, and leaves the rest to resolution.
 static void pointer_result(zor_expr *e, zor_symbol *iface) {
-  if (iface == nullptr) return;
-  if (iface->attr.function) {
+  // An interface declared by PROCEDURE(name) itself stands for that name's.
+  for (int steps = 0; iface != nullptr && iface->ts.type == BT_PROCEDURE &&
+                      !iface->attr.function && !iface->attr.subroutine;
+       steps++) {
+    if (steps == 4096) return;
+    iface = iface->ts.interface;
+  }
+  // Without FUNCTION the interface gives no type; one that is no procedure
+  // at all is reported when the reference is resolved.
+  if (iface != nullptr && iface->attr.function) {
     zor_symbol *res = iface->result != nullptr ? iface->result : iface;
     e->ts = res->ts;
-  } else if (!iface->attr.subroutine && iface->ts.type != BT_PROCEDURE) {
+  } else if (iface != nullptr && !iface->attr.subroutine && iface->ts.type != BT_PROCEDURE) {
     e->ts = iface->ts;
   }
 }
@@ -1226,6 +1260,7 @@ static match match_variable_part(zor_symbol *sym, const zor_locus *where, int pa
   e->type = EXPR_VARIABLE;
   e->symbol = sym;
   e->where = *where;
+  ref_chain chain{e};
   if (sym->ts.type != BT_UNKNOWN)
     e->ts = sym->ts;
   else
@@ -1251,10 +1286,10 @@ static match match_variable_part(zor_symbol *sym, const zor_locus *where, int pa
         return MATCH_ERROR;
       }
       if (as != nullptr && !subscripted) {
-        zor_ref *full = zor_extend_ref(e, REF_ARRAY, &before);
+        zor_ref *full = chain.extend(REF_ARRAY, &before);
         full->u.ar.type = AR_FULL;
       }
-      zor_ref *ref = zor_extend_ref(e, REF_COMPONENT, &zor_def_locus);
+      zor_ref *ref = chain.extend(REF_COMPONENT, &zor_def_locus);
       ref->u.c.name = zor_get_string(name);
       if (e->ts.type == BT_DERIVED && e->ts.derived != nullptr) {
         zor_symbol *derived = e->ts.derived;
@@ -1319,7 +1354,7 @@ static match match_variable_part(zor_symbol *sym, const zor_locus *where, int pa
           zor_current_locus = before;
           break;
         }
-        zor_ref *ref = zor_extend_ref(e, REF_SUBSTRING, &before);
+        zor_ref *ref = chain.extend(REF_SUBSTRING, &before);
         ref->u.ss.start = s;
         ref->u.ss.end = t;
         ref->u.ss.length = e->ts.cl;
@@ -1333,7 +1368,7 @@ static match match_variable_part(zor_symbol *sym, const zor_locus *where, int pa
         return MATCH_ERROR;
       }
       if (as != nullptr || e->ts.type != BT_CHARACTER) {
-        zor_ref *ref = zor_extend_ref(e, REF_ARRAY, &before);
+        zor_ref *ref = chain.extend(REF_ARRAY, &before);
         match m = zor_match_array_ref(&ref->u.ar, 0);
         if (m != MATCH_YES) {
           if (m == MATCH_NO) zor_error("Syntax error in array reference at %C");
@@ -1357,7 +1392,7 @@ static match match_variable_part(zor_symbol *sym, const zor_locus *where, int pa
         zor_free_expr(e);
         return MATCH_ERROR;
       }
-      zor_ref *ref = zor_extend_ref(e, REF_SUBSTRING, &before);
+      zor_ref *ref = chain.extend(REF_SUBSTRING, &before);
       ref->u.ss.start = s;
       ref->u.ss.end = t;
       ref->u.ss.length = e->ts.cl;
@@ -1371,11 +1406,11 @@ static match match_variable_part(zor_symbol *sym, const zor_locus *where, int pa
         return MATCH_ERROR;
       }
       if (as != nullptr && !subscripted) {
-        zor_ref *full = zor_extend_ref(e, REF_ARRAY, &before);
+        zor_ref *full = chain.extend(REF_ARRAY, &before);
         full->u.ar.type = AR_FULL;
         subscripted = true;
       }
-      zor_ref *ref = zor_extend_ref(e, REF_COARRAY, &before);
+      zor_ref *ref = chain.extend(REF_COARRAY, &before);
       match m = zor_match_coarray_ref(&ref->u.car);
       if (m != MATCH_YES) {
         if (m == MATCH_NO) zor_error("Missing coarray reference at %C");
@@ -1395,7 +1430,7 @@ static match match_variable_part(zor_symbol *sym, const zor_locus *where, int pa
   }
 
   if (as != nullptr && !subscripted) {
-    zor_ref *full = zor_extend_ref(e, REF_ARRAY, where);
+    zor_ref *full = chain.extend(REF_ARRAY, where);
     full->u.ar.type = AR_FULL;
   }
   if (sym->attr.flavor != FL_VARIABLE && sym->attr.flavor != FL_PARAMETER && !own_result(sym) &&

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -42,6 +43,19 @@ static bool bad_continuation_reported;
 // often and in whatever order the matchers read them again.
 static std::unordered_set<const zor_linebuf *> *truncated_lines;
 
+// The lines of every INCLUDE file read so far, by the name that the INCLUDE
+// line gives (the search for a name does not depend on the including file),
+// so that a file included many times is opened and read once.
+static std::unordered_map<std::string, std::vector<std::string>> *included_texts;
+
+// The lines that INCLUDE files may add to the source in all: a few
+// kilobytes of INCLUDE lines that include each other can otherwise ask for
+// billions of lines.
+static constexpr long MAX_INCLUDED_LINES = 1L << 24;
+static long included_lines;
+static long included_file_reads;
+static std::unordered_map<std::string, long> *expansions;  // by INCLUDE name
+
 static bool is_blank(int c) { return c == ' ' || c == '\t'; }
 
 // ---------------------------------------------------------------------------
@@ -58,6 +72,10 @@ void zor_scanner_init_1() {
   zor_current_locus = zor_locus{};
   zor_def_locus = zor_locus{};
   if (truncated_lines) truncated_lines->clear();
+  if (included_texts) included_texts->clear();
+  if (expansions) expansions->clear();
+  included_lines = 0;
+  included_file_reads = 0;
 }
 
 void zor_scanner_done_1() {
@@ -77,9 +95,16 @@ void zor_scanner_done_1() {
   zor_def_locus = zor_locus{};
   delete truncated_lines;
   truncated_lines = nullptr;
+  delete included_texts;
+  included_texts = nullptr;
+  delete expansions;
+  expansions = nullptr;
+  included_lines = 0;
 }
 
 zor_linebuf *zor_first_line() { return line_head; }
+
+long zor_included_file_reads() { return included_file_reads; }
 
 int zor_line_width() { return zor_scan_width; }
 
@@ -102,7 +127,7 @@ struct line_reader {
 // characters are kept (one more than fits, so that the reader can tell the
 // line was too long).  Returns false when the line was ended by the end of
 // the file or by a control-Z, which ends the file too.
-static bool read_line(line_reader &r, std::string &text, zor_file *file) {
+static bool read_line(line_reader &r, std::string &text) {
   const size_t keep = static_cast<size_t>(zor_scan_width) + 1;
   text.clear();
   for (;;) {
@@ -116,10 +141,7 @@ static bool read_line(line_reader &r, std::string &text, zor_file *file) {
       size_t room = keep - std::min(keep, text.size());
       text.append(p, std::min(room, static_cast<size_t>(q - p)));
       if (q == stop) break;
-      if (*q == 26) {
-        file->eof_flag = 1;
-        return false;
-      }
+      if (*q == 26) return false;
       p = q + 1;
     }
     if (nl) {
@@ -128,7 +150,6 @@ static bool read_line(line_reader &r, std::string &text, zor_file *file) {
     }
     r.pos = r.len;
   }
-  file->eof_flag = 1;
   return false;
 }
 
@@ -195,6 +216,77 @@ static bool regular_stream(FILE *input) {
   return fstat(fileno(input), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Fills the first buffer of a file and passes over a UTF-8 byte-order mark
+// that an editor put before the first line: it is no part of that line, nor
+// of the characters kept of it.
+static void start_reading(line_reader &r) {
+  if (r.fill() && r.len >= 3 && memcmp(r.buf.data(), "\xEF\xBB\xBF", 3) == 0) r.pos = 3;
+}
+
+// Reads every physical line of `input`; a UTF-8 byte-order mark that an
+// editor put before the first line is no part of it.
+static void read_lines(FILE *input, std::vector<std::string> &lines) {
+  std::string text;
+  text.reserve(static_cast<size_t>(zor_scan_width) + 2);
+  line_reader reader{input};
+  start_reading(reader);
+  for (;;) {
+    bool more = read_line(reader, text);
+    if (!more && text.empty()) break;
+    lines.push_back(text);
+    if (!more) break;
+  }
+}
+
+// The lines of the INCLUDE file `name`, read on its first use; none when it
+// cannot be opened.
+static const std::vector<std::string> *included_file_lines(const char *name) {
+  if (!included_texts) included_texts = new std::unordered_map<std::string, std::vector<std::string>>;
+  auto known = included_texts->find(name);
+  if (known != included_texts->end()) return &known->second;
+  FILE *input = zor_open_included_file(name);
+  if (input && !regular_stream(input)) {
+    fclose(input);
+    input = nullptr;
+  }
+  if (!input) return nullptr;
+  std::vector<std::string> &lines = (*included_texts)[name];
+  read_lines(input, lines);
+  included_file_reads++;
+  fclose(input);
+  return &lines;
+}
+
+// The number of lines, INCLUDE lines among them, that including `name` adds
+// to the source, at most MAX_INCLUDED_LINES + 1.  Computed once per file
+// from the lines kept for it, so a fan-out is measured before it is made; a
+// file that cannot be read counts as empty here (its INCLUDE fails later),
+// and so does one that includes itself (refused by the include depth).
+static long expansion(const std::string &name, std::unordered_map<std::string, long> &memo) {
+  auto known = memo.find(name);
+  if (known != memo.end()) return known->second;
+  memo[name] = 0;
+  const std::vector<std::string> *lines = included_file_lines(name.c_str());
+  long total = 0;
+  std::string included;
+  for (size_t i = 0; lines != nullptr && i < lines->size() && total <= MAX_INCLUDED_LINES; i++) {
+    total++;
+    if (include_line((*lines)[i], included)) total += expansion(included, memo);
+  }
+  if (total > MAX_INCLUDED_LINES) total = MAX_INCLUDED_LINES + 1;
+  memo[name] = total;
+  return total;
+}
+
+// Refuses an INCLUDE of `name` that would take the lines added by INCLUDE
+// files beyond the limit.
+static void check_expansion(const char *name) {
+  if (!expansions) expansions = new std::unordered_map<std::string, long>;
+  if (included_lines + expansion(name, *expansions) > MAX_INCLUDED_LINES)
+    zor_fatal_error("INCLUDE files expand the source beyond %d lines",
+                    static_cast<int>(MAX_INCLUDED_LINES));
+}
+
 // Pushes a file record for `name` on the include stack, opens and reads the
 // file, and pops it again.  Returns false when the file cannot be opened,
 // after the error (already counted).
@@ -212,21 +304,49 @@ static bool load_file(const char *name, bool main_file) {
   if (++include_level > MAX_INCLUDE_LEVEL)
     zor_fatal_error("Too many include files.  Recursive includes?");
 
-  FILE *input = nullptr;
+  // One physical line of the file: stored, or expanded when it is an
+  // INCLUDE line.
+  std::string included;
+  auto take_line = [&](const std::string &text) {
+    if (!main_file && ++included_lines > MAX_INCLUDED_LINES)
+      zor_fatal_error("INCLUDE files expand the source beyond %d lines",
+                      static_cast<int>(MAX_INCLUDED_LINES));
+    if (include_line(text, included)) {
+      check_expansion(included.c_str());
+      load_file(included.c_str(), false);
+    } else
+      store_line(text);
+    f->line++;
+  };
+
+  // The main file is read once, so its lines go to the store as they are
+  // read; an INCLUDE file's are kept for its later inclusions.
+  bool opened = false;
   if (main_file) {
     struct stat st;
-    if (name[0] == '\0' || (stat(name, &st) == 0 && S_ISREG(st.st_mode))) {
+    FILE *input = nullptr;
+    if (name[0] == '\0' || (stat(name, &st) == 0 && S_ISREG(st.st_mode)))
       input = zor_open_file(name);
+    if (input) {
+      opened = true;
+      line_reader reader{input};
+      start_reading(reader);
+      std::string text;
+      text.reserve(static_cast<size_t>(zor_scan_width) + 2);
+      for (;;) {
+        bool more = read_line(reader, text);
+        if (!more && text.empty()) break;
+        take_line(text);
+        if (!more) break;
+      }
+      if (input != stdin) fclose(input);
     }
-  } else {
-    input = zor_open_included_file(name);
-    if (input && !regular_stream(input)) {
-      fclose(input);
-      input = nullptr;
-    }
+  } else if (const std::vector<std::string> *lines = included_file_lines(name)) {
+    opened = true;
+    for (const std::string &text : *lines) take_line(text);
   }
 
-  if (!input) {
+  if (!opened) {
     if (main_file)
       zor_error_now("Can't open file '%s'", f->filename);
     else
@@ -235,22 +355,8 @@ static bool load_file(const char *name, bool main_file) {
     include_level--;
     return false;
   }
+  f->eof_flag = 1;
 
-  std::string text, included;
-  text.reserve(static_cast<size_t>(zor_scan_width) + 2);
-  line_reader reader{input};
-  for (;;) {
-    bool more = read_line(reader, text, f);
-    if (!more && text.empty()) break;
-    if (include_line(text, included))
-      load_file(included.c_str(), false);
-    else
-      store_line(text);
-    f->line++;
-    if (!more) break;
-  }
-
-  if (input != stdin) fclose(input);
   current_file = f->up;
   include_level--;
   return true;

@@ -84,6 +84,9 @@ zor_try zor_new_file();
 
 // The first stored line, or none; the lines are chained by `next`.
 zor_linebuf *zor_first_line();
+// How many INCLUDE files the load of the source has read; a file included
+// many times is read once.
+long zor_included_file_reads();
 
 // The width of a line in the current form: zor_option.fixed_line_length in
 // fixed form, 132 in free form.

@@ -1065,6 +1065,11 @@ static long counted_size(zor_constructor *c) {
   return total;
 }
 
+long zor_constructor_trip_size(zor_expr *e) {
+  if (e == nullptr || e->type != EXPR_ARRAY) return -1;
+  return counted_size(e->value.constructor.c);
+}
+
 static long walk_size(zor_constructor *c);
 
 // Reports a constructor too large to expand when a constant is required.

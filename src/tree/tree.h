@@ -1341,6 +1341,10 @@ zor_expr *zor_get_array_element(zor_expr *array, int n);
 
 bignum zor_spec_dimen_size(zor_array_spec *as, int d);
 bignum zor_array_spec_size(zor_array_spec *as);
+// The number of elements of array constructor `e` from the trip counts of
+// its implied DOs, without expanding it: -1 when not known yet, and
+// ZOR_MAX_EXPANSION + 1 for any number beyond the expansion budget.
+long zor_constructor_trip_size(zor_expr *e);
 bignum zor_array_size(zor_expr *e);
 bignum zor_array_dimen_size(zor_expr *e, int d);
 // The extents of a whole-array or section reference on an explicit-shape

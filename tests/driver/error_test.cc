@@ -206,6 +206,25 @@ TEST_F(Diagnostics, TabsAndControlCharacters) {
             "In file t.f:1\n\n x=1\\x01y\\xE9z\n  1\nError: At (1)\n");
 }
 
+// Bytes shown in four characters (a UTF-8 name in a string, a control
+// character) move the marker with the text that follows them.
+TEST_F(Diagnostics, MarkerStaysUnderItsCharacterAfterBytesShownInHex) {
+  zor_file *f = make_file("t.f90");
+  zor_linebuf *lb = make_line(f, 1, "s = 'caf\xc3\xa9' // \x01x");
+  zor_locus l = at(lb, 14);
+  CaptureStderr();
+  zor_error("At %L", &l);
+  EXPECT_EQ(GetCapturedStderr(), "In file t.f90:1\n\ns = 'caf\\xC3\\xA9' // \\x01x\n" +
+                                     std::string(20, ' ') + "1\nError: At (1)\n");
+
+  zor_locus l1 = at(lb, 10), l2 = at(lb, 16);
+  CaptureStderr();
+  zor_error("%L %L", &l1, &l2);
+  EXPECT_EQ(GetCapturedStderr(), "In file t.f90:1\n\ns = 'caf\\xC3\\xA9' // \\x01x\n" +
+                                     std::string(16, ' ') + "1" + std::string(8, ' ') +
+                                     "2\nError: (1) (2)\n");
+}
+
 TEST_F(Diagnostics, IncludeChain) {
   zor_file *main_file = make_file("main.f90");
   zor_file *inc = make_file("inc.h", main_file, 5);

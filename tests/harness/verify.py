@@ -54,6 +54,19 @@ block of 'key: value' lines opened by '[name]':
     stdout: zor: Directory required after -I
     stderr: (text, may repeat for several lines)
     files: a.f90 (copied from the table's directory before the run)
+    timeout: 10                    seconds the run may take (a hang fails)
+    setup: copy a.f90 m.mod        prepares the directory before the run, one
+    setup: fifo m.mod              step a line: copy (from the table's
+    setup: link m.mod /dev/zero    directory), fifo, link (symbolic), mkdir
+    setup: mkdir m.mod
+    memory: 300                    megabytes of address space the run may
+                                   use; the case is skipped (status 77) for
+                                   a build with the address sanitizer, whose
+                                   shadow memory defeats such a limit
+    after: entries a.f90 m.mod     the directory holds exactly these entries
+    after: same m.mod a.f90        m.mod has the content of the table's a.f90
+    after: fifo m.mod              m.mod is a FIFO (dir, link TARGET, file
+    after: begins m.mod TEXT       likewise); m.mod's first line begins so
 """
 
 import json
@@ -61,6 +74,7 @@ import os
 import re
 import shlex
 import shutil
+import stat
 import subprocess
 import sys
 import tempfile
@@ -218,14 +232,21 @@ def parse_case(path):
     return expected, directives
 
 
-def run_zor(zor, args, workdir, env_extra, stdin=subprocess.DEVNULL):
+def run_zor(zor, args, workdir, env_extra, stdin=subprocess.DEVNULL, timeout=TIMEOUT,
+            memory_mb=None):
     env = {k: v for k, v in os.environ.items() if not k.startswith("ZOR_")}
     env.update(env_extra)
+    limit = None
+    if memory_mb is not None:
+        def limit():
+            import resource
+            size = memory_mb * 1024 * 1024
+            resource.setrlimit(resource.RLIMIT_AS, (size, size))
     try:
         p = subprocess.run([zor] + args, cwd=workdir, env=env, stdin=stdin,
-                           capture_output=True, timeout=TIMEOUT)
+                           capture_output=True, timeout=timeout, preexec_fn=limit)
     except subprocess.TimeoutExpired:
-        raise Failure(f"zor did not finish within {TIMEOUT} s")
+        raise Failure(f"zor did not finish within {timeout} s")
     return (p.returncode, p.stdout.decode("latin-1"), p.stderr.decode("latin-1"))
 
 
@@ -380,7 +401,9 @@ def parse_table(path):
             m = re.fullmatch(r"\[(.+)\]", line)
             if m:
                 current = {"args": [], "stdout": [], "stderr": [], "exit": 0,
-                           "files": [], "stdin": None, "env": {}}
+                           "files": [], "stdin": None, "env": {},
+                           "timeout": TIMEOUT, "setup": [], "after": [],
+                           "memory": None}
                 cases[m.group(1)] = current
                 continue
             key, _, value = line.partition(":")
@@ -398,9 +421,67 @@ def parse_table(path):
                 current["env"][k] = v
             elif key == "stdin":
                 current["stdin"] = value
+            elif key == "timeout":
+                current["timeout"] = float(value)
+            elif key == "memory":
+                current["memory"] = int(value)
+            elif key in ("setup", "after"):
+                current[key].append(value.split(None, 2) if value.startswith("begins")
+                                    else value.split())
             else:
                 raise Failure(f"{path}: unknown key '{key}'")
     return cases
+
+
+def set_up(step, tabledir, work):
+    op, args = step[0], step[1:]
+    target = os.path.join(work, args[0])
+    if op == "copy":
+        shutil.copy(os.path.join(tabledir, args[0]), os.path.join(work, args[1]))
+    elif op == "fifo":
+        os.mkfifo(target)
+    elif op == "link":
+        os.symlink(args[1], target)
+    elif op == "mkdir":
+        os.mkdir(target)
+    else:
+        raise Failure(f"unknown setup step '{op}'")
+
+
+def check_after(check, tabledir, work):
+    """The problems that one 'after:' check finds in the work directory."""
+    op, args = check[0], check[1:]
+    if op == "entries":
+        got = sorted(os.listdir(work))
+        return [] if got == sorted(args) else [f"entries {got}, expected {sorted(args)}"]
+    path = os.path.join(work, args[0])
+    if op == "same":
+        with open(os.path.join(tabledir, args[1]), "rb") as f:
+            want = f.read()
+        ok = os.path.isfile(path) and not os.path.islink(path)
+        if ok:
+            with open(path, "rb") as f:
+                ok = f.read() == want
+        return [] if ok else [f"{args[0]} is not the same as {args[1]}"]
+    if op == "begins":
+        ok = os.path.isfile(path) and not os.path.islink(path)
+        if ok:
+            with open(path, "rb") as f:
+                ok = f.readline().decode("latin-1").startswith(args[1])
+        return [] if ok else [f"{args[0]} does not begin with '{args[1]}'"]
+    kinds = {"fifo": stat.S_ISFIFO, "dir": stat.S_ISDIR, "file": stat.S_ISREG,
+             "link": stat.S_ISLNK}
+    if op not in kinds:
+        raise Failure(f"unknown after check '{op}'")
+    try:
+        mode = os.lstat(path).st_mode
+    except FileNotFoundError:
+        return [f"{args[0]} is missing"]
+    if not kinds[op](mode):
+        return [f"{args[0]} is not a {op}"]
+    if op == "link" and os.readlink(path) != args[1]:
+        return [f"{args[0]} links to {os.readlink(path)}, expected {args[1]}"]
+    return []
 
 
 def check_table_case(zor, table, name):
@@ -415,8 +496,17 @@ def check_table_case(zor, table, name):
         stdin = subprocess.DEVNULL
         if c["stdin"] is not None:
             stdin = open(os.path.join(tabledir, c["stdin"]), "rb")
-        status, out, err = run_zor(zor, c["args"], work, c["env"], stdin)
-        problems = []
+        if c["memory"] is not None:
+            with open(zor, "rb") as f:
+                if b"__asan_init" in f.read():
+                    print("skipped: a memory limit cannot hold under the address sanitizer")
+                    sys.exit(77)
+        for step in c["setup"]:
+            set_up(step, tabledir, work)
+        status, out, err = run_zor(zor, c["args"], work, c["env"], stdin,
+                                   c["timeout"], c["memory"])
+        problems = [p for check in c["after"]
+                    for p in check_after(check, tabledir, work)]
         if status != c["exit"]:
             problems.append(f"exit status {status}, expected {c['exit']}")
         want_out = "".join(s + "\n" for s in c["stdout"])

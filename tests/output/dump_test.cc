@@ -5,9 +5,11 @@
 // first appearance.  Exact numbers are checked in a fresh process.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -567,6 +569,31 @@ TEST_F(DumpTest, UnopenableDumpIsAnErrorNamingFileAndReason) {
 }
 
 TEST_F(DumpTest, FailedWriteIsAnErrorNamingFileAndReason) {
+  // A file size limit makes the writes to the (regular) dump file fail; the
+  // captured error stream, a file too, stays below it.
+  std::string text = "program p\n";
+  for (int i = 0; i < 100; i++) text += "  ! a comment line that the dump copies\n";
+  load("t.f90", text + "end program p\n");
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct rlimit tiny = saved;
+  tiny.rlim_cur = 2048;
+  void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+  int before = errors();
+  ::testing::internal::CaptureStderr();
+  zor_dump(unit);
+  zor_dump_done();
+  std::string err = ::testing::internal::GetCapturedStderr();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(errors(), before + 1);
+  EXPECT_NE(err.find("Error: Error writing dump file '" + dir + "/t.zor': File too large\n"),
+            std::string::npos)
+      << err;
+}
+
+TEST_F(DumpTest, DeviceIsRefusedUnwritten) {
   ASSERT_EQ(symlink("/dev/full", (dir + "/t.zor").c_str()), 0);
   int before = errors();
   ::testing::internal::CaptureStderr();
@@ -574,8 +601,7 @@ TEST_F(DumpTest, FailedWriteIsAnErrorNamingFileAndReason) {
   zor_dump_done();
   std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(errors(), before + 1);
-  EXPECT_NE(err.find("Error: Error writing dump file '" + dir +
-                     "/t.zor': No space left on device\n"),
+  EXPECT_NE(err.find("Error: Can't open dump file '" + dir + "/t.zor': Not a regular file\n"),
             std::string::npos)
       << err;
 }

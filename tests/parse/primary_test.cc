@@ -308,6 +308,26 @@ TEST_F(PrimaryTest, UnexpectedParenthesisAndComponents) {
   zor_free_expr(e);
 }
 
+// Each part of a long component chain is appended at the chain's end
+// without walking the parts before it.
+TEST_F(PrimaryTest, LongComponentChainIsBuiltWithoutWalks) {
+  std::string text = "y";
+  const int parts = 4000;
+  for (int i = 1; i < parts; i++) text += i % 20 == 0 ? "%x&\n&" : "%x";
+  load(text + "%c");
+  const unsigned long before = zor_ref_walk_steps();
+  zor_expr *e = nullptr;
+  ASSERT_EQ(zor_match_variable(&e, 0, 0, 0), MATCH_YES) << pending();
+  EXPECT_EQ(zor_ref_walk_steps(), before);
+  int count = 0;
+  const zor_ref *last = nullptr;
+  for (const zor_ref *r = e->ref; r != nullptr; r = r->next, count++) last = r;
+  EXPECT_EQ(count, parts);
+  ASSERT_NE(last, nullptr);
+  EXPECT_STREQ(last->u.c.name, "c");
+  zor_free_expr(e);
+}
+
 TEST_F(PrimaryTest, NamedConstantAsVariable) {
   load("p");
   zor_symbol *sym;

@@ -232,6 +232,27 @@ TEST_F(Source, IncludeLinesAreReplacedByTheIncludedFile) {
   EXPECT_EQ(decl->next->next->linenum, 3);  // the main file's numbering goes on
 }
 
+// A binary fan-out of INCLUDE files, 2^12 lines from 13 files: every file
+// is read once, however often it is included, and each inclusion still has
+// its own record for the include chain of its lines.
+TEST_F(Source, AFileIncludedManyTimesIsReadOnce) {
+  write("f0.inc", "x = x + 1\n");
+  for (int k = 1; k <= 12; k++) {
+    std::string inner = "include 'f" + std::to_string(k - 1) + ".inc'\n";
+    write("f" + std::to_string(k) + ".inc", inner + inner);
+  }
+  ASSERT_EQ(load("main.f90", "program p\ninclude 'f12.inc'\nend\n"), SUCCESS);
+  EXPECT_EQ(messages_, "");
+  EXPECT_EQ(zor_included_file_reads(), 13);
+  std::vector<std::string> text = lines();
+  ASSERT_EQ(text.size(), 2u + 4096u);
+  EXPECT_EQ(text[4096], "x = x + 1");
+  zor_linebuf *first = zor_first_line()->next, *second = first->next;
+  EXPECT_NE(first->file, second->file);
+  EXPECT_EQ(first->file->inclusion_line, 1);
+  EXPECT_EQ(second->file->inclusion_line, 2);
+}
+
 TEST_F(Source, IncludeTextBeyondTheWidthIsIgnored) {
   zor_option.form = FORM_FIXED;
   write("defs.inc", "      integer i\n");

@@ -1,0 +1,4 @@
+module m
+  implicit none
+  integer, parameter :: answer = 42
+end module m
