@@ -1248,8 +1248,12 @@ zor_try zor_check_c_f_pointer(zor_expr *cptr, zor_expr *fptr, zor_expr *shape) {
 zor_try zor_check_c_f_procpointer(zor_expr *cptr, zor_expr *fptr) {
   if (scalar_check(cptr, 0) == FAILURE || check_internal_type(cptr, 0, ITYPE_C_FUNPTR) == FAILURE)
     return FAILURE;
-  bool procpointer = is_variable(fptr) && fptr->symbol != nullptr &&
-                     fptr->symbol->attr.flavor == FL_PROCEDURE && variable_attr(fptr).pointer;
+  // A procedure pointer is a POINTER variable of type PROCEDURE (from a
+  // PROCEDURE declaration, or a component), or a POINTER procedure.
+  bool procedure = fptr->ts.type == BT_PROCEDURE ||
+                   (fptr->symbol != nullptr && fptr->symbol->attr.flavor == FL_PROCEDURE);
+  bool procpointer = is_variable(fptr) && fptr->symbol != nullptr && procedure &&
+                     variable_attr(fptr).pointer;
   if (!procpointer) return must_be(fptr, 1, "a PROCEDURE POINTER");
   return SUCCESS;
 }

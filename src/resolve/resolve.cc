@@ -407,8 +407,10 @@ static zor_try resolve_specific_call(zor_code *c, zor_symbol *sym) {
       here->attr.proc = here->attr.dummy ? PROC_DUMMY : PROC_EXTERNAL;
       return bind_call(c, here);
     }
-    if (here->attr.use_assoc && here->module != nullptr && here->attr.iproc != IPROC_NONE)
+    if (here->attr.use_assoc && here->module != nullptr && here->attr.iproc != IPROC_NONE) {
+      if (zor_check_intrinsic_modsub(here, c) == FAILURE) return FAILURE;
       return bind_call(c, here);
+    }
     if (here->attr.proc == PROC_MODULE || here->attr.proc == PROC_INTERNAL ||
         here->attr.if_source == IFSRC_DECL || here->attr.use_assoc)
       return bind_call(c, here);
@@ -426,13 +428,21 @@ static zor_try resolve_specific_call(zor_code *c, zor_symbol *sym) {
   return FAILURE;
 }
 
+// A name nothing declares that names an intrinsic subroutine is that
+// intrinsic: arguments that fit none of its forms are an error (reported by
+// the table), not a call of some external subroutine.  A name passed as an
+// actual argument elsewhere, or a call the table turns down without a word
+// (alternate returns), stays external.
 static zor_try resolve_unknown_call(zor_code *c, zor_symbol *sym) {
   if (sym->attr.dummy) {
     sym->attr.proc = PROC_DUMMY;
-  } else if (zor_intrinsic_name(call_name(c, sym), 1)) {
-    int r = try_intrinsic(c, 0);
+  } else if (!sym->attr.dummy_proc && zor_intrinsic_name(call_name(c, sym), 1)) {
+    int before = 0, after = 0;
+    zor_get_errors(nullptr, &before);
+    int r = try_intrinsic(c, 1);
+    zor_get_errors(nullptr, &after);
     if (r > 0) return SUCCESS;
-    if (r < 0) return FAILURE;
+    if (r < 0 || after > before) return FAILURE;
     sym->attr.proc = PROC_EXTERNAL;
   } else {
     sym->attr.proc = PROC_EXTERNAL;
