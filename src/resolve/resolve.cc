@@ -1017,7 +1017,10 @@ static zor_try resolve_transfer(zor_code *c) {
     for (zor_ref *r = e->ref; r != nullptr; r = r->next)
       if (r->type == REF_ARRAY) last = r;
     bool unbounded = last == nullptr || last->u.ar.type == AR_FULL;
+    // Only a range in the last dimension can run to the unknown upper
+    // bound; an element there (a(1:n, 1)) is bounded.
     if (!unbounded && last->u.ar.type == AR_SECTION && last->u.ar.dimen > 0 &&
+        last->u.ar.dimen_type[last->u.ar.dimen - 1] == DIMEN_RANGE &&
         last->u.ar.end[last->u.ar.dimen - 1] == nullptr)
       unbounded = true;
     if (unbounded) {
