@@ -1145,6 +1145,14 @@ zor_try zor_check_random_number(zor_expr *harvest) {
 
 zor_try zor_check_random_seed(zor_expr *size, zor_expr *put, zor_expr *get) {
   int kind = zor_default_integer_kind(1);
+  // One call either asks for the size, or sets, or reads the seed.
+  zor_expr *second = size != nullptr && put != nullptr ? put
+                     : get != nullptr && (size != nullptr || put != nullptr) ? get
+                                                                             : nullptr;
+  if (second != nullptr) {
+    zor_error("Too many arguments in call to '%s' at %L", intrinsic_name(), &second->where);
+    return FAILURE;
+  }
   if (size != nullptr &&
       (scalar_check(size, 0) == FAILURE || type_check(size, 0, BT_INTEGER) == FAILURE ||
        variable_check(size, 0) == FAILURE || kind_value_check(size, 0, kind) == FAILURE))
