@@ -335,9 +335,22 @@ static call_kind classify_call(zor_code *c, zor_symbol *sym) {
   return CALL_UNKNOWN;
 }
 
+// The pure subroutines of the intrinsic modules: the flag and halting-mode
+// ones (the two getters are elemental); those of the status and the
+// rounding and underflow modes, C_F_POINTER and C_F_PROCPOINTER are not.
+static bool pure_module_subroutine(const zor_symbol *sym) {
+  switch (sym->attr.iproc) {
+    case IPROC_IEEE_GET_FLAG: case IPROC_IEEE_GET_HALTING_MODE:
+    case IPROC_IEEE_SET_FLAG: case IPROC_IEEE_SET_HALTING_MODE:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // A non-pure subroutine called in a FORALL body or a pure procedure.
 static void pure_subroutine(zor_code *c, zor_symbol *sym) {
-  if (zor_pure(sym)) return;
+  if (zor_pure(sym) || pure_module_subroutine(sym)) return;
   if (zor_forall_flag)
     zor_error("Subroutine call to '%s' in FORALL block at %L is not PURE",
               sym->name, &c->where);
