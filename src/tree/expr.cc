@@ -12,6 +12,7 @@
 // Operator nodes may lose an operand when their arithmetic fails, so every
 // walker and every freeing routine here accepts a missing operand.
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
@@ -195,7 +196,12 @@ zor_expr *zor_build_funcall(zor_symbol *sym, ...) {
 }
 
 zor_symbol *zor_get_temporary(zor_typespec *ts, int rank) {
-  const char *name = zor_get_fstring("SC%d", temporary_serial++);
+  // The scalarizer asks for thousands of these: the name is written here
+  // rather than through the general formatter.
+  char text[16] = "SC";
+  char *end = std::to_chars(text + 2, text + sizeof text - 1, temporary_serial++).ptr;
+  *end = '\0';
+  const char *name = zor_get_string(text);
   zor_symtree *st = zor_new_symtree(&zor_current_ns->sym_root, name);
   zor_symbol *sym = zor_new_symbol(name, zor_current_ns);
   st->n.sym = sym;
