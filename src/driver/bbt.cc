@@ -9,6 +9,7 @@
 // The string store is one such tree whose nodes carry the string bytes
 // behind the header; a name is interned once and lives for the whole run,
 // so equal names are equal pointers.
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -111,6 +112,10 @@ static_assert(std::is_trivially_copyable_v<string_node>);
 
 static string_node *string_root;
 
+static string_node *node_of(const char *text) {
+  return reinterpret_cast<string_node *>(const_cast<char *>(text) - offsetof(string_node, text));
+}
+
 static int compare_strings(void *a, void *b) {
   return strcmp(static_cast<string_node *>(a)->text,
                 static_cast<string_node *>(b)->text);
@@ -170,10 +175,16 @@ static void grow_index() {
   for (const char *s : old) {
     if (s == nullptr) continue;
     size_t slot = index_slot(s, strlen(s));
-    if (slot != SIZE_MAX)
+    if (slot != SIZE_MAX) {
       (*string_index)[slot] = s;
-    else
+    } else {
+      // Into the tree with the priority drawn when it was stored, so that
+      // the shared sequence of priorities is what it would have been.
+      string_root = reinterpret_cast<string_node *>(
+          insert(&node_of(s)->header, reinterpret_cast<zor_treap *>(string_root),
+                 compare_strings));
       unindexed_count++;
+    }
   }
 }
 
@@ -192,11 +203,17 @@ const char *zor_get_string(const char *text) {
   auto *node = static_cast<string_node *>(
       zor_getmem(sizeof(string_node) + length + 1));
   memcpy(node->text, text, length + 1);
-  zor_insert_bbt(&string_root, node, compare_strings);
-  if (slot != SIZE_MAX)
+  // A string the index holds stays out of the tree: the tree only answers
+  // for the strings the index could not place. It still draws its priority
+  // now, so every tree's shape is the same as when all strings went in.
+  if (slot != SIZE_MAX) {
+    node->header.priority = next_priority();
+    node->header.left = node->header.right = nullptr;
     (*string_index)[slot] = node->text;
-  else
+  } else {
+    zor_insert_bbt(&string_root, node, compare_strings);
     unindexed_count++;
+  }
   string_count++;
   return node->text;
 }
@@ -289,6 +306,9 @@ static void free_string_tree(zor_treap *t) {
 }
 
 void free_strings() {
+  if (string_index != nullptr)
+    for (const char *s : *string_index)
+      if (s != nullptr) zor_free(node_of(s));
   free_string_tree(reinterpret_cast<zor_treap *>(string_root));
   string_root = nullptr;
   delete string_index;

@@ -1145,6 +1145,14 @@ zor_try zor_check_random_number(zor_expr *harvest) {
 
 zor_try zor_check_random_seed(zor_expr *size, zor_expr *put, zor_expr *get) {
   int kind = zor_default_integer_kind(1);
+  // One call either asks for the size, or sets, or reads the seed.
+  zor_expr *second = size != nullptr && put != nullptr ? put
+                     : get != nullptr && (size != nullptr || put != nullptr) ? get
+                                                                             : nullptr;
+  if (second != nullptr) {
+    zor_error("Too many arguments in call to '%s' at %L", intrinsic_name(), &second->where);
+    return FAILURE;
+  }
   if (size != nullptr &&
       (scalar_check(size, 0) == FAILURE || type_check(size, 0, BT_INTEGER) == FAILURE ||
        variable_check(size, 0) == FAILURE || kind_value_check(size, 0, kind) == FAILURE))
@@ -1248,8 +1256,12 @@ zor_try zor_check_c_f_pointer(zor_expr *cptr, zor_expr *fptr, zor_expr *shape) {
 zor_try zor_check_c_f_procpointer(zor_expr *cptr, zor_expr *fptr) {
   if (scalar_check(cptr, 0) == FAILURE || check_internal_type(cptr, 0, ITYPE_C_FUNPTR) == FAILURE)
     return FAILURE;
-  bool procpointer = is_variable(fptr) && fptr->symbol != nullptr &&
-                     fptr->symbol->attr.flavor == FL_PROCEDURE && variable_attr(fptr).pointer;
+  // A procedure pointer is a POINTER variable of type PROCEDURE (from a
+  // PROCEDURE declaration, or a component), or a POINTER procedure.
+  bool procedure = fptr->ts.type == BT_PROCEDURE ||
+                   (fptr->symbol != nullptr && fptr->symbol->attr.flavor == FL_PROCEDURE);
+  bool procpointer = is_variable(fptr) && fptr->symbol != nullptr && procedure &&
+                     variable_attr(fptr).pointer;
   if (!procpointer) return must_be(fptr, 1, "a PROCEDURE POINTER");
   return SUCCESS;
 }

@@ -1566,7 +1566,10 @@ match zor_match_procedure() {
     zor_symbol *ifc = nullptr;
     if (zor_get_ha_symbol(name, &ifc) != 0 || ifc == nullptr) return MATCH_ERROR;
     if (zor_match_char(')') != MATCH_YES) goto syntax;
-    if (ifc->attr.flavor != FL_PROCEDURE &&
+    // A procedure pointer lends its own interface and stays a variable.
+    const bool procptr = ifc->attr.flavor == FL_VARIABLE &&
+                         ifc->ts.type == BT_PROCEDURE && ifc->attr.pointer;
+    if (!procptr && ifc->attr.flavor != FL_PROCEDURE &&
         zor_add_flavor(&ifc->attr, FL_PROCEDURE, ifc->name) == FAILURE)
       return MATCH_ERROR;
     procedure_interface = ifc;

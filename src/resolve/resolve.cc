@@ -335,9 +335,22 @@ static call_kind classify_call(zor_code *c, zor_symbol *sym) {
   return CALL_UNKNOWN;
 }
 
+// The pure subroutines of the intrinsic modules: the flag and halting-mode
+// ones (the two getters are elemental); those of the status and the
+// rounding and underflow modes, C_F_POINTER and C_F_PROCPOINTER are not.
+static bool pure_module_subroutine(const zor_symbol *sym) {
+  switch (sym->attr.iproc) {
+    case IPROC_IEEE_GET_FLAG: case IPROC_IEEE_GET_HALTING_MODE:
+    case IPROC_IEEE_SET_FLAG: case IPROC_IEEE_SET_HALTING_MODE:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // A non-pure subroutine called in a FORALL body or a pure procedure.
 static void pure_subroutine(zor_code *c, zor_symbol *sym) {
-  if (zor_pure(sym)) return;
+  if (zor_pure(sym) || pure_module_subroutine(sym)) return;
   if (zor_forall_flag)
     zor_error("Subroutine call to '%s' in FORALL block at %L is not PURE",
               sym->name, &c->where);
@@ -407,8 +420,10 @@ static zor_try resolve_specific_call(zor_code *c, zor_symbol *sym) {
       here->attr.proc = here->attr.dummy ? PROC_DUMMY : PROC_EXTERNAL;
       return bind_call(c, here);
     }
-    if (here->attr.use_assoc && here->module != nullptr && here->attr.iproc != IPROC_NONE)
+    if (here->attr.use_assoc && here->module != nullptr && here->attr.iproc != IPROC_NONE) {
+      if (zor_check_intrinsic_modsub(here, c) == FAILURE) return FAILURE;
       return bind_call(c, here);
+    }
     if (here->attr.proc == PROC_MODULE || here->attr.proc == PROC_INTERNAL ||
         here->attr.if_source == IFSRC_DECL || here->attr.use_assoc)
       return bind_call(c, here);
@@ -426,13 +441,21 @@ static zor_try resolve_specific_call(zor_code *c, zor_symbol *sym) {
   return FAILURE;
 }
 
+// A name nothing declares that names an intrinsic subroutine is that
+// intrinsic: arguments that fit none of its forms are an error (reported by
+// the table), not a call of some external subroutine.  A name passed as an
+// actual argument elsewhere, or a call the table turns down without a word
+// (alternate returns), stays external.
 static zor_try resolve_unknown_call(zor_code *c, zor_symbol *sym) {
   if (sym->attr.dummy) {
     sym->attr.proc = PROC_DUMMY;
-  } else if (zor_intrinsic_name(call_name(c, sym), 1)) {
-    int r = try_intrinsic(c, 0);
+  } else if (!sym->attr.dummy_proc && zor_intrinsic_name(call_name(c, sym), 1)) {
+    int before = 0, after = 0;
+    zor_get_errors(nullptr, &before);
+    int r = try_intrinsic(c, 1);
+    zor_get_errors(nullptr, &after);
     if (r > 0) return SUCCESS;
-    if (r < 0) return FAILURE;
+    if (r < 0 || after > before) return FAILURE;
     sym->attr.proc = PROC_EXTERNAL;
   } else {
     sym->attr.proc = PROC_EXTERNAL;
@@ -1007,7 +1030,10 @@ static zor_try resolve_transfer(zor_code *c) {
     for (zor_ref *r = e->ref; r != nullptr; r = r->next)
       if (r->type == REF_ARRAY) last = r;
     bool unbounded = last == nullptr || last->u.ar.type == AR_FULL;
+    // Only a range in the last dimension can run to the unknown upper
+    // bound; an element there (a(1:n, 1)) is bounded.
     if (!unbounded && last->u.ar.type == AR_SECTION && last->u.ar.dimen > 0 &&
+        last->u.ar.dimen_type[last->u.ar.dimen - 1] == DIMEN_RANGE &&
         last->u.ar.end[last->u.ar.dimen - 1] == nullptr)
       unbounded = true;
     if (unbounded) {

@@ -348,19 +348,22 @@ static zor_dimen_type dimen_kind(zor_array_ref *ar, int d) {
 }
 
 // A copy of the variable up to its array part, which becomes a whole-array
-// reference: the array whose bounds the loops run over.
+// reference: the array whose bounds the loops run over. The subscripts of
+// the array part and the references after it are held aside while the
+// variable is copied: copying them only to free them at once was most of
+// the cost.
 static zor_expr *array_base(zor_expr *e, const array_part &p) {
+  zor_ref *part = p.ref;
+  zor_ref *after = part->next;
+  zor_array_ref subscripts = part->u.ar;
+  part->next = nullptr;
+  for (int d = 0; d < ZOR_MAX_DIMENSIONS; d++)
+    part->u.ar.start[d] = part->u.ar.end[d] = part->u.ar.stride[d] = nullptr;
   zor_expr *b = zor_copy_expr(e);
+  part->next = after;
+  part->u.ar = subscripts;
   zor_ref *r = b->ref;
   for (int i = 0; i < p.index; i++) r = r->next;
-  zor_free_ref_list(r->next);
-  r->next = nullptr;
-  for (int d = 0; d < ZOR_MAX_DIMENSIONS; d++) {
-    zor_free_expr(r->u.ar.start[d]);
-    zor_free_expr(r->u.ar.end[d]);
-    zor_free_expr(r->u.ar.stride[d]);
-    r->u.ar.start[d] = r->u.ar.end[d] = r->u.ar.stride[d] = nullptr;
-  }
   r->u.ar.type = AR_FULL;
   r->u.ar.dimen = 0;
   b->rank = p.as != nullptr ? p.as->rank : 0;
@@ -377,9 +380,11 @@ struct array_base_of {
   const array_part &p;
   zor_expr *base = nullptr;
   array_base_of(zor_expr *v, const array_part &part) : var(v), p(part) {}
-  ~array_base_of() { zor_free_expr(base); }
-  zor_expr *get() {
-    if (base == nullptr) base = array_base(var, p);
+  // The first bound asked for keeps the base itself, the others copy it:
+  // the bounds live on in the loops, so the base outlives this record.
+  zor_expr *take() {
+    if (base != nullptr) return zor_copy_expr(base);
+    base = array_base(var, p);
     return base;
   }
 };
@@ -396,7 +401,7 @@ static zor_expr *array_bound(array_base_of &b, int d, bool upper) {
     zor_expr *e = upper ? p.as->upper[d] : p.as->lower[d];
     if (constant_bound(e)) return zor_copy_expr(e);
   }
-  return zor_bound_ref(upper ? "ubound" : "lbound", zor_copy_expr(b.get()), d + 1);
+  return zor_bound_ref(upper ? "ubound" : "lbound", b.take(), d + 1);
 }
 
 // The number of loop dimensions a variable's array part gives, or -1 when

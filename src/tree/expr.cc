@@ -12,6 +12,7 @@
 // Operator nodes may lose an operand when their arithmetic fails, so every
 // walker and every freeing routine here accepts a missing operand.
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
@@ -195,7 +196,12 @@ zor_expr *zor_build_funcall(zor_symbol *sym, ...) {
 }
 
 zor_symbol *zor_get_temporary(zor_typespec *ts, int rank) {
-  const char *name = zor_get_fstring("SC%d", temporary_serial++);
+  // The scalarizer asks for thousands of these: the name is written here
+  // rather than through the general formatter.
+  char text[16] = "SC";
+  char *end = std::to_chars(text + 2, text + sizeof text - 1, temporary_serial++).ptr;
+  *end = '\0';
+  const char *name = zor_get_string(text);
   zor_symtree *st = zor_new_symtree(&zor_current_ns->sym_root, name);
   zor_symbol *sym = zor_new_symbol(name, zor_current_ns);
   st->n.sym = sym;
@@ -1952,6 +1958,41 @@ static bool constant_length(const zor_typespec *ts, std::int64_t *n) {
   return ts->cl != nullptr && constant_int64(ts->cl->length, n);
 }
 
+// Whether `s` names a procedure by something declared or known of it.  A
+// variable named as a procedure-pointer target is only marked a procedure
+// (and then an external one) without any of these.
+static bool known_procedure(const zor_symbol *s) {
+  const symbol_attribute &a = s->attr;
+  return a.external || a.intrinsic || a.if_source != IFSRC_UNKNOWN || a.function ||
+         a.subroutine || a.iproc != IPROC_NONE || s->ts.type == BT_PROCEDURE ||
+         a.proc == PROC_MODULE || a.proc == PROC_INTERNAL || a.proc == PROC_INTRINSIC;
+}
+
+// The target of a procedure pointer: a procedure, of the kind (function or
+// subroutine) of the pointer's interface.
+static zor_try check_procedure_target(zor_expr *pointer, zor_expr *target) {
+  zor_symbol *t = target->symbol;
+  if (target->type == EXPR_FUNCTION || t == nullptr) return SUCCESS;
+  if (!known_procedure(t)) {
+    zor_error("Invalid procedure pointer assignment at %L", &target->where);
+    return FAILURE;
+  }
+  const zor_symbol *iface = pointer->ts.interface;
+  if (iface == nullptr && pointer->symbol != nullptr) iface = pointer->symbol->ts.interface;
+  if (iface == nullptr) return SUCCESS;
+  if (iface->attr.subroutine && t->attr.function) {
+    zor_error("Interface mismatch in procedure pointer assignment at %L: '%s' is not a "
+              "subroutine", &target->where, t->name);
+    return FAILURE;
+  }
+  if (iface->attr.function && t->attr.subroutine) {
+    zor_error("Interface mismatch in procedure pointer assignment at %L: '%s' is not a "
+              "function", &target->where, t->name);
+    return FAILURE;
+  }
+  return SUCCESS;
+}
+
 zor_try zor_check_pointer_assign(zor_expr *pointer, zor_expr *target) {
   zor_symbol *sym = pointer->symbol;
   if (sym == nullptr || sym->ts.type == BT_UNKNOWN) {
@@ -1975,6 +2016,8 @@ zor_try zor_check_pointer_assign(zor_expr *pointer, zor_expr *target) {
     zor_error("Bad pointer object in PURE procedure at %L", &pointer->where);
     return FAILURE;
   }
+  if (pointer->ts.type == BT_PROCEDURE && target->type == EXPR_PROCEDURE)
+    return check_procedure_target(pointer, target);
   if (target->ts.type != BT_UNKNOWN && target->type != EXPR_NULL) {
     if (target->ts.type != pointer->ts.type ||
         (target->ts.type == BT_DERIVED && !zor_compare_types(&pointer->ts, &target->ts))) {

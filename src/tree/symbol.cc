@@ -1323,7 +1323,10 @@ void zor_set_usage(zor_symbol *sym, zor_locus *where, int set, int used) {
   if (set) sym->attr.set = 1;
   if (set && where != nullptr) {
     zor_symbol *proc = zor_current_ns->proc_name;
-    if (sym->ns != zor_current_ns && proc != nullptr && proc->result != sym) {
+    // An entry of a module function lives in the module, but in the body
+    // holding its ENTRY statement it names that body's own result.
+    if (sym->ns != zor_current_ns && proc != nullptr && proc->result != sym &&
+        !zor_entry_body(zor_current_ns, sym)) {
       if (proc->attr.pure) {
         zor_error(
             "Host-associated variable '%s' is used in a defining context in a PURE procedure "

@@ -625,12 +625,24 @@ TEST_F(CheckTest, ArgumentsOfSubroutines) {
                                       t.var(BT_INTEGER, I4, 1, DUMMY | INTENT_IN_));
        },
        "'get' argument of 'random_seed' intrinsic at (1) cannot be INTENT(IN)"},
+      // At most one of the three may be present.
       {"random_seed", "size put get",
        [](T t) {
          return zor_check_random_seed(t.var(BT_INTEGER, I4), t.var(BT_INTEGER, I4, 1),
                                       t.var(BT_INTEGER, I4, 1));
        },
+       "Too many arguments in call to 'random_seed' at (1)"},
+      {"random_seed", "size put get",
+       [](T t) {
+         return zor_check_random_seed(nullptr, t.var(BT_INTEGER, I4, 1),
+                                      t.var(BT_INTEGER, I4, 1));
+       },
+       "Too many arguments in call to 'random_seed' at (1)"},
+      {"random_seed", "size put get",
+       [](T t) { return zor_check_random_seed(nullptr, nullptr, t.var(BT_INTEGER, I4, 1)); },
        ""},
+      {"random_seed", "size put get",
+       [](T t) { return zor_check_random_seed(t.var(BT_INTEGER, I4), nullptr, nullptr); }, ""},
       {"random_number", "harvest",
        [](T t) { return zor_check_random_number(t.var(BT_REAL, R8, 2)); }, ""},
       {"date_and_time", "date time zone values",
