@@ -1441,6 +1441,26 @@ syntax:
   return MATCH_ERROR;
 }
 
+// Takes back the components a failed statement added after `last` (the
+// type's last component before it, or null): the symbols the statement
+// made, which they point to, are freed when it is rejected.
+static void drop_components_after(zor_symbol *dt, zor_component *last) {
+  zor_component **link = last != nullptr ? &last->next : &dt->components;
+  zor_component *c = *link;
+  *link = nullptr;
+  while (c != nullptr) {
+    zor_component *next = c->next;
+    zor_free_array_spec(c->as);
+    zor_free_coarray_spec(c->cas);
+    zor_free_expr(c->initializer);
+    zor_free(c);
+    c = next;
+  }
+}
+
+static match procedure_component_names(zor_symbol *dt, zor_access access,
+                                       int pass_arg, bool nopass);
+
 // , POINTER [, PASS(arg) | , NOPASS] [, PUBLIC | , PRIVATE] :: name ...
 static match procedure_component() {
   zor_access access = ACCESS_UNKNOWN;
@@ -1525,6 +1545,16 @@ static match procedure_component() {
     return MATCH_ERROR;
   }
 
+  zor_component *last = dt->components;
+  while (last != nullptr && last->next != nullptr) last = last->next;
+  const match m = procedure_component_names(dt, access, pass_arg, nopass);
+  if (m != MATCH_YES) drop_components_after(dt, last);
+  return m;
+}
+
+// The names of a procedure component statement, after "::".
+static match procedure_component_names(zor_symbol *dt, zor_access access,
+                                       int pass_arg, bool nopass) {
   for (;;) {
     char name[ZOR_MAX_SYMBOL_LEN + 1];
     match m = zor_match_name(name);

@@ -539,7 +539,10 @@ match zor_match_st_function() {
   zor_push_error(&saved);
   match m = zor_match_symbol(&sym, 0);
   if (m != MATCH_YES) goto undo;
-  if (sym->attr.dimension) {
+  // An array, or a procedure that already has its dummy list (the function
+  // being compiled, an interface body), is not redefined here: the statement
+  // is read as an assignment, which reports it.
+  if (sym->attr.dimension || sym->attr.if_source != IFSRC_UNKNOWN) {
     m = MATCH_NO;
     goto undo;
   }

@@ -153,6 +153,7 @@ static bool pure_expr(zor_expr *e, int depth) {
         return e->value.function.isym->pure || e->value.function.isym->elemental;
       zor_symbol *s = e->symbol;
       if (s == nullptr) return false;
+      if (s->attr.iproc != IPROC_NONE) return true;
       if (s->attr.proc == PROC_ST_FUNCTION) {
         if (depth > 64) return true;  // reported as recursive elsewhere
         return pure_expr(s->value, depth + 1);
@@ -178,7 +179,10 @@ static bool pure_function(zor_expr *e, const char **name) {
   zor_symbol *s = e->symbol;
   if (s == nullptr) return true;
   if (*name == nullptr) *name = s->name;
-  if (s->attr.iproc != IPROC_NONE) return false;
+  // Every function of the intrinsic modules (the IEEE inquiries and
+  // elemental functions, C_LOC, C_FUNLOC, C_ASSOCIATED) is pure; only
+  // some of their subroutines are not, and those are never referenced here.
+  if (s->attr.iproc != IPROC_NONE) return true;
   if (s->attr.proc == PROC_ST_FUNCTION) return pure_expr(s->value, 0);
   return zor_pure(s);
 }
