@@ -386,7 +386,10 @@ TEST_F(InterfaceTest, LatestMatchingSpecificWins) {
     zor_symbol *p = symbol(name);
     p->attr.flavor = FL_PROCEDURE;
     p->attr.if_source = IFSRC_DECL;
-    (function ? p->attr.function : p->attr.subroutine) = 1;
+    if (function)
+      p->attr.function = 1;
+    else
+      p->attr.subroutine = 1;
     dummies(p, {symbol("x", BT_REAL)});
     return p;
   };
@@ -585,7 +588,10 @@ TEST_F(InterfaceTest, AmbiguityRules) {
       zor_symbol *p = symbol(name);
       p->attr.flavor = FL_PROCEDURE;
       p->attr.if_source = IFSRC_DECL;
-      (function ? p->attr.function : p->attr.subroutine) = 1;
+      if (function)
+        p->attr.function = 1;
+      else
+        p->attr.subroutine = 1;
       std::vector<zor_symbol *> syms;
       for (const dummy_spec &x : d) {
         zor_symbol *s = symbol(x.name, x.type);
