@@ -302,8 +302,8 @@ static void thin_procedure(zor_namespace *w, zor_symbol *e, int n, zor_symbol *m
     result_value = zor_get_temporary_int();
   }
 
-  // 6. The dummies of this entry point, made in W.  Each keeps its array
-  //    specification, so that an array dummy is passed as an array.
+  // 6. The dummies of this entry point, made in W.  Each keeps its declared
+  //    bounds, so that an array dummy is passed as an array.
   symbol_map moved;
   std::vector<zor_symbol *> made;
   for (zor_formal_arglist *f = wrapper->formal; f != nullptr; f = f->next) {

@@ -1,7 +1,7 @@
 // Interfaces and generics: the INTERFACE, ABSTRACT INTERFACE and END
-// INTERFACE statements with their generic specifications; the lists of
-// specific procedures that interface blocks build for generic names,
-// operators and assignment, and the checks of a scope's lists (ambiguity,
+// INTERFACE statements with the generic names and operators they name;
+// the lists of specific procedures that interface blocks build for
+// generic names, operators and assignment, and the checks of a scope's lists (ambiguity,
 // operator and assignment rules); the association of actual with dummy
 // arguments; the choice of a specific for a generic reference; operators
 // and assignments rewritten into calls of user procedures; the interface
@@ -1285,7 +1285,7 @@ static bool compare_dummy_procedure(zor_symbol *formal, zor_expr *actual, zor_lo
   return true;
 }
 
-// The number of elements of an explicit array specification times the
+// The number of elements of an explicit-shape declaration times the
 // CHARACTER length, when both are constant; none otherwise.
 static bignum storage_size(bignum elements, const zor_typespec *ts) {
   if (elements == nullptr) return nullptr;

@@ -709,27 +709,38 @@ static int check_variable_dependency(zor_expr *target, zor_expr *v) {
   return flags | walk;
 }
 
-// Applies `fn` to every variable of `e` that an element-by-element
-// evaluation reads: through operations, substrings and the arguments of
-// elemental functions.
-template <typename F> static void for_each_variable(zor_expr *e, F &&fn) {
+// Applies `fn` to the variables of `e`.  With `anywhere` unset, only those
+// an element-by-element evaluation reads: through operations, substrings
+// and the arguments of elemental functions.  With it set, every variable:
+// the arguments of any function and the elements of constructors too.
+template <typename F> static void walk_variables(zor_expr *e, bool anywhere, F &fn) {
   if (e == nullptr) return;
   switch (e->type) {
   case EXPR_VARIABLE:
     fn(e);
     break;
   case EXPR_OP:
-    for_each_variable(e->value.op.op1, fn);
-    for_each_variable(e->value.op.op2, fn);
+    walk_variables(e->value.op.op1, anywhere, fn);
+    walk_variables(e->value.op.op2, anywhere, fn);
     break;
   case EXPR_FUNCTION:
-    if (zor_elemental_function(e))
+    if (anywhere || zor_elemental_function(e))
       for (zor_actual_arglist *a = e->value.function.actual; a != nullptr; a = a->next)
-        if (a->type != ARG_ALT_RETURN) for_each_variable(a->u.expr, fn);
+        if (a->type != ARG_ALT_RETURN) walk_variables(a->u.expr, anywhere, fn);
+    break;
+  case EXPR_ARRAY:
+  case EXPR_STRUCTURE:
+    if (anywhere)
+      for (zor_constructor *c = e->value.constructor.c; c != nullptr; c = c->next)
+        walk_variables(c->expr, anywhere, fn);
     break;
   default:
     break;
   }
+}
+
+template <typename F> static void for_each_variable(zor_expr *e, F &&fn) {
+  walk_variables(e, false, fn);
 }
 
 int zor_check_dependency(zor_expr *target, zor_expr *e) {
@@ -737,31 +748,6 @@ int zor_check_dependency(zor_expr *target, zor_expr *e) {
   int flags = 0;
   for_each_variable(e, [&](zor_expr *v) { flags |= check_variable_dependency(target, v); });
   return flags;
-}
-
-// The same over every variable anywhere in the expression.
-template <typename F> static void for_any_variable(zor_expr *e, F &fn) {
-  if (e == nullptr) return;
-  switch (e->type) {
-  case EXPR_VARIABLE:
-    fn(e);
-    break;
-  case EXPR_OP:
-    for_any_variable(e->value.op.op1, fn);
-    for_any_variable(e->value.op.op2, fn);
-    break;
-  case EXPR_FUNCTION:
-    for (zor_actual_arglist *a = e->value.function.actual; a != nullptr; a = a->next)
-      if (a->type != ARG_ALT_RETURN) for_any_variable(a->u.expr, fn);
-    break;
-  case EXPR_ARRAY:
-  case EXPR_STRUCTURE:
-    for (zor_constructor *c = e->value.constructor.c; c != nullptr; c = c->next)
-      for_any_variable(c->expr, fn);
-    break;
-  default:
-    break;
-  }
 }
 
 static bool pointer_like(zor_expr *v) {
@@ -785,8 +771,7 @@ static bool aliased(zor_expr *target, zor_expr *source, bool any_reference) {
         (v->symbol->attr.equivalenced && target->symbol->attr.equivalenced))
       found = true;
   };
-  if (any_reference) for_any_variable(source, test);
-  else for_each_variable(source, test);
+  walk_variables(source, any_reference, test);
   return found;
 }
 

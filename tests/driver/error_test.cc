@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driver/driver.h"
+#include "message_fixture.h"
 #include "parse/parse.h"
 #include "source/source.h"
 
@@ -17,47 +18,14 @@ namespace {
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 
-zor_locus at(zor_linebuf *lb, int offset) {
-  return zor_locus{lb->line + offset, lb, offset + 1};
-}
-
-class Diagnostics : public ::testing::Test {
+class Diagnostics : public MessageFixture {
  protected:
-  std::vector<void *> records;  // hand-built files and lines, freed after
-
-  zor_file *make_file(const char *name, zor_file *included_by = nullptr,
-                      int inclusion_line = 0) {
-    auto *f = static_cast<zor_file *>(zor_getmem(sizeof(zor_file)));
-    records.push_back(f);
-    f->filename = name;
-    f->included_by = included_by;
-    f->up = included_by;
-    f->inclusion_line = inclusion_line;
-    return f;
-  }
-
-  zor_linebuf *make_line(zor_file *file, int linenum, const std::string &text) {
-    auto *lb = static_cast<zor_linebuf *>(
-        zor_getmem(sizeof(zor_linebuf) + text.size() + 1));
-    records.push_back(lb);
-    lb->linenum = linenum;
-    lb->file = file;
-    lb->name = file->filename;
-    memcpy(lb->line, text.c_str(), text.size() + 1);
-    return lb;
-  }
-
   void SetUp() override {
-    zor_error_init_1();
-    zor_clear_error();
-    zor_clear_warning();
+    MessageFixture::SetUp();
     zor_suppress_error = 0;
   }
   void TearDown() override {
-    for (void *p : records) zor_free(p);
-    zor_buffer_error(0);
-    zor_clear_error();
-    zor_clear_warning();
+    MessageFixture::TearDown();
     zor_options_done();
   }
   static int error_count() {
