@@ -14,9 +14,9 @@ and count are kept beside this file (assoc_verdicts.txt); agree.py
 compares them with zor's.
 """
 
-import argparse
-import os
 import random
+
+from gen_main import write_cases
 
 # Variables of the calling unit: name -> (type, rank, attributes).
 VARIABLES = {
@@ -126,19 +126,7 @@ def case(r, n):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--seed", type=int, default=74)
-    ap.add_argument("--count", type=int, default=300)
-    ap.add_argument("outdir")
-    args = ap.parse_args()
-    r = random.Random(args.seed)
-    os.makedirs(args.outdir, exist_ok=True)
-    for n in range(args.count):
-        text, what = case(r, n)
-        name = f"case-{n:03d}.f90"
-        with open(os.path.join(args.outdir, name), "w") as f:
-            f.write(text)
-        print(name, what)
+    write_cases(case, seed=74, count=300)
 
 
 if __name__ == "__main__":

@@ -13,9 +13,9 @@ an independent compiler for the same seed and count are kept beside this
 file (operator_verdicts.txt); agree.py compares them with zor's.
 """
 
-import argparse
-import os
 import random
+
+from gen_main import write_cases
 
 OPERATORS = ["+", "-", "*", "/", "**", "//", "==", "/=", "<", ">=", ".and.", ".or.",
              ".eqv.", ".not.", "=", ".plus."]
@@ -55,19 +55,7 @@ def case(r, n):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--seed", type=int, default=7)
-    ap.add_argument("--count", type=int, default=250)
-    ap.add_argument("outdir")
-    args = ap.parse_args()
-    r = random.Random(args.seed)
-    os.makedirs(args.outdir, exist_ok=True)
-    for n in range(args.count):
-        text, what = case(r, n)
-        name = f"case-{n:03d}.f90"
-        with open(os.path.join(args.outdir, name), "w") as f:
-            f.write(text)
-        print(name, what)
+    write_cases(case, seed=7, count=250)
 
 
 if __name__ == "__main__":
