@@ -43,6 +43,16 @@ static int listed_count;   // numbers on the active list
 static int check_level;
 static int serial_counter;
 
+// The number records are records of the run; only the lists and counters
+// are reset.
+void zor_bigint_reset() {
+  bi_0 = bi_1 = bi_2 = bi_10 = bi_m1 = bi_maxint = bi_minint = nullptr;
+  free_list = active_list = nullptr;
+  free_count = active_count = listed_count = 0;
+  check_level = 0;
+  serial_counter = 0;
+}
+
 // ---------------------------------------------------------------------------
 // Records, references and checks
 // ---------------------------------------------------------------------------

@@ -189,3 +189,15 @@ void zor_module_proc(const char *name, internal_proc iproc);
 // and marked `used`, so that the module's constants and procedures have
 // their type.
 void zor_module_type(const char *name, internal_type itype);
+
+// ---------------------------------------------------------------------------
+// Process-wide state
+// ---------------------------------------------------------------------------
+
+// Each puts the state of its source file back as a fresh process has it
+// (zor_reset_run_state calls them all at the start and the end of a run).
+// None reads a record: after an early end the run's records are about to
+// be freed.
+void zor_dump_reset();
+void zor_show_reset();
+void zor_module_reset();

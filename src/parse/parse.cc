@@ -22,6 +22,7 @@ zor_code new_st;
 zor_st_label *zor_statement_label;
 zor_locus zor_statement_locus;
 int zor_spec_flag;
+void (*zor_unit_parsed_hook)(zor_namespace *ns);
 
 // Leaves the parser from any depth at an unexpected end of file; caught by
 // zor_parse_file.
@@ -1621,6 +1622,17 @@ static void parse_module() {
 static bool seen_blank_block_data;
 static zor_locus blank_block_data_locus;
 
+void zor_parse_reset() {
+  zor_state_stack = nullptr;
+  new_st = zor_code{};
+  zor_statement_label = nullptr;
+  zor_statement_locus = zor_locus{};
+  zor_spec_flag = 0;
+  nesting_depth = 0;
+  seen_blank_block_data = false;
+  blank_block_data_locus = zor_locus{};
+}
+
 static void parse_block_data() {
   zor_symbol *sym = zor_state_stack->sym;
   if (sym == nullptr || strcmp(sym->name, "_zor_blank_block_data") == 0) {
@@ -1753,6 +1765,7 @@ void zor_parse_file() {
 
       zor_current_ns = unit_ns;
       unit_ns->code = s.head;
+      if (zor_unit_parsed_hook != nullptr) zor_unit_parsed_hook(unit_ns);
       if (error_count() != 0) break;
 
       // Only a unit that resolves cleanly goes on to the dump, its module

@@ -367,3 +367,19 @@ zor_try zor_resolve_null(zor_expr *e, zor_typespec *ts, int rank);
 bool zor_pure(zor_symbol *sym);
 // A variable that a pure procedure may not define.
 bool zor_impure_variable(zor_symbol *sym);
+
+// ---------------------------------------------------------------------------
+// Process-wide state
+// ---------------------------------------------------------------------------
+
+// Each puts the state of its source file back as a fresh process has it
+// (zor_reset_run_state calls them all at the start and the end of a run).
+// None reads a record: after an early end the run's records are about to
+// be freed.
+void zor_entry_reset();
+void zor_forall_reset();
+void zor_resolve_reset();
+void zor_resolve_decl_reset();
+void zor_resolve_expr_reset();
+void zor_scalarize_reset();
+void zor_interface_reset();

@@ -187,3 +187,13 @@ void zor_error_recovery();
 
 // Marks the records above as complete for headers that embed them.
 #define ZOR_SOURCE_COMPLETE
+
+// ---------------------------------------------------------------------------
+// Process-wide state
+// ---------------------------------------------------------------------------
+
+// Each puts the state of its source file back as a fresh process has it
+// (zor_reset_run_state calls them all at the start and the end of a run).
+// None reads a record: after an early end the run's records are about to
+// be freed.
+void zor_scanner_reset();

@@ -1364,3 +1364,15 @@ zor_expr *zor_int_expr(int i);
 // None with the value stored, or the message to report when the expression
 // is not an INTEGER constant that fits a host int.
 const char *zor_extract_int(zor_expr *e, int *result);
+
+// ---------------------------------------------------------------------------
+// Process-wide state
+// ---------------------------------------------------------------------------
+
+// Each puts the state of its source file back as a fresh process has it
+// (zor_reset_run_state calls them all at the start and the end of a run).
+// None reads a record: after an early end the run's records are about to
+// be freed.
+void zor_array_reset();
+void zor_expr_reset();
+void zor_symbol_reset();
