@@ -104,7 +104,8 @@ void release_options();
 int zor_main(int argc, char **argv);
 
 // How many records the last zor_main had to free itself because the run
-// still held them (see zor_run_memory_end).
+// still held them although it ended normally (a leak); 0 after an early
+// end, whose records are freed that way by design.
 size_t zor_last_run_records_left();
 
 // Puts every process-wide state of every subsystem back as a fresh process

@@ -106,7 +106,16 @@ void zor_done_1() {
 // Larger requests go to malloc with the same header.  Under
 // AddressSanitizer every request goes to malloc, so that its checks see
 // each record.
+// GCC names AddressSanitizer by a macro, clang by a feature test.
 #if defined(__SANITIZE_ADDRESS__)
+#define ZOR_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZOR_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(ZOR_ADDRESS_SANITIZER)
 
 namespace {
 

@@ -55,6 +55,7 @@ int zor_main(int argc, char **argv) {
   zor_run_memory_begin();
   run_in_progress = true;
   int status;
+  bool ended_early = false;
   try {
     // The standard containers report exhaustion by throwing; it ends the
     // run as the allocator's own failure does.
@@ -65,6 +66,7 @@ int zor_main(int argc, char **argv) {
     }
   } catch (const zor_run_end &end) {
     status = end.status;
+    ended_early = true;
   }
   run_in_progress = false;
   // What an early end left behind: open files, the tables outside the
@@ -72,7 +74,8 @@ int zor_main(int argc, char **argv) {
   zor_reset_run_state();
   zor_options_done();
   release_options();
-  records_left = zor_run_memory_end();
+  size_t left = zor_run_memory_end();
+  records_left = ended_early ? 0 : left;
   fflush(stdout);
   return status;
 }
