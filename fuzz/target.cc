@@ -102,6 +102,7 @@ void fuzz_run(const char *source, const char *extra_option) {
   if (status >= 0 && status <= 2 && left == 0) return;
   // Show what the run printed, then stop with the input saved.
   fprintf(stderr, "==zor fuzz: exit status %d, %zu records left; the run again:\n", status, left);
+  zor_describe_records_left = true;
   (void)run_once(source, extra_option);
   fflush(stdout);
   fflush(stderr);

@@ -107,6 +107,9 @@ int zor_main(int argc, char **argv);
 // still held them although it ended normally (a leak); 0 after an early
 // end, whose records are freed that way by design.
 size_t zor_last_run_records_left();
+// For the fuzz targets: when set, a run that ends normally and still holds
+// records describes them (see zor_run_memory_end).
+extern bool zor_describe_records_left;
 
 // Puts every process-wide state of every subsystem back as a fresh process
 // has it: the start of a run, and its end, whichever way it ended.  Frees
@@ -148,8 +151,10 @@ void zor_free(void *p);
 // returns how many records that was (a run that ends normally frees its
 // records itself, so a count there means a leak).  Storage taken before the
 // run is left alone.
+// With `describe`, in the AddressSanitizer build, where the first records
+// still held were allocated goes to the standard error stream.
 void zor_run_memory_begin();
-size_t zor_run_memory_end();
+size_t zor_run_memory_end(bool describe);
 
 // What a record from zor_getmem is counted as, for the memory report that
 // the benchmark reads (ZOR_MEMSTAT set in the environment: the peak bytes of

@@ -79,6 +79,7 @@ void zor_init_2() {
 void zor_done_2() { zor_module_done_2(); }
 
 void zor_done_1() {
+  zor_cbinding_done();
   zor_scanner_done_1();
   zor_intrinsic_done_1();
   zor_simplify_done_1();
@@ -116,6 +117,8 @@ void zor_done_1() {
 #endif
 
 #if defined(ZOR_ADDRESS_SANITIZER)
+
+#include <sanitizer/asan_interface.h>
 
 namespace {
 
@@ -158,10 +161,12 @@ void zor_free(void *p) {
 
 void zor_run_memory_begin() { owner = &run_records; }
 
-size_t zor_run_memory_end() {
+size_t zor_run_memory_end(bool describe) {
   size_t left = 0;
   while (run_records.next != &run_records) {
     owned_link *l = run_records.next;
+    // Where the first few were allocated, from the sanitizer's records.
+    if (describe && left < 8) __asan_describe_address(l);
     unlink(l);
     free(l);
     left++;
@@ -385,7 +390,7 @@ void zor_run_memory_begin() {
   large_pieces = {&large_pieces, &large_pieces};
 }
 
-size_t zor_run_memory_end() {
+size_t zor_run_memory_end(bool) {
   size_t left = live_pieces > 0 ? static_cast<size_t>(live_pieces) : 0;
   while (blocks != nullptr) {
     block_link *next = blocks->next;

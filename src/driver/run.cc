@@ -42,6 +42,7 @@ static int run(int argc, char **argv) {
 }
 
 static size_t records_left;
+bool zor_describe_records_left;
 static bool run_in_progress;
 
 void zor_end_run(int status) {
@@ -74,7 +75,7 @@ int zor_main(int argc, char **argv) {
   zor_reset_run_state();
   zor_options_done();
   release_options();
-  size_t left = zor_run_memory_end();
+  size_t left = zor_run_memory_end(!ended_early && zor_describe_records_left);
   records_left = ended_early ? 0 : left;
   fflush(stdout);
   return status;

@@ -11,6 +11,7 @@
 void zor_module_init_2();
 void zor_module_done_2();
 void zor_cbinding_init();  // empties the C-binding registry
+void zor_cbinding_done();  // frees the C-binding registry at the end of the run
 
 // ---------------------------------------------------------------------------
 // Program dump (dump.cc)

@@ -50,6 +50,8 @@ void zor_cbinding_init() {
   cbinding_root = nullptr;
 }
 
+void zor_cbinding_done() { zor_cbinding_init(); }
+
 static const char *cbinding_name(zor_cbind_type type) {
   switch (type) {
     case CBIND_VARIABLE:

@@ -1807,6 +1807,9 @@ void zor_parse_file() {
   }
 
 done:
+  // A unit that stopped at its errors still holds the rename list of the
+  // USE statement it read last.
+  zor_done_2();
   zor_state_stack = &bottom;
   zor_current_ns = nullptr;
   if (unit_ns != nullptr) zor_free_namespace(unit_ns);

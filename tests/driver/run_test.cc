@@ -128,9 +128,10 @@ struct input {
   std::string name, text;
 };
 
-// Every 12th source of the end-to-end suites, so that modules, errors,
-// warnings, both source forms and the dump all come in.
-std::vector<input> suite_inputs() {
+// Every `stride`-th source of the end-to-end suites (by default every 12th,
+// so that modules, errors, warnings, both source forms and the dump all
+// come in).
+std::vector<input> suite_inputs(size_t stride = 12) {
   std::vector<fs::path> all;
   for (const auto &sub : fs::directory_iterator(ZOR_SOURCE_ROOT "/tests")) {
     fs::path e2e = sub.path() / "e2e";
@@ -143,7 +144,7 @@ std::vector<input> suite_inputs() {
   }
   std::sort(all.begin(), all.end());
   std::vector<input> picked;
-  for (size_t i = 0; i < all.size(); i += 12)
+  for (size_t i = 0; i < all.size(); i += stride)
     picked.push_back({"t" + all[i].extension().string(), slurp(all[i])});
   return picked;
 }
@@ -241,6 +242,15 @@ TEST_F(RunTest, CommandLineEndsMatchSeparateProcesses) {
     expect_same(a, b, options.empty() ? "no argument" : options[0]);
     expect_same(in_process(words, hello.name, hello.text), separate(words, hello.name, hello.text),
                 "again");
+  }
+}
+
+// No source of the suite leaves a record behind when its run ends
+// normally (a run that ends early frees its records by design).
+TEST_F(RunTest, NoSuiteSourceLeavesRecords) {
+  for (const input &in : suite_inputs(1)) {
+    outcome o = in_process({"-v"}, in.name, in.text);
+    EXPECT_EQ(zor_last_run_records_left(), 0u) << in.text;
   }
 }
 
