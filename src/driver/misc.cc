@@ -19,7 +19,6 @@
 #include "intrinsics/intrinsics.h"
 #include "output/output.h"
 #include "parse/parse.h"
-#include "resolve/resolve.h"
 #include "source/source.h"
 #include "tree/tree.h"
 
@@ -41,17 +40,11 @@ void zor_reset_run_state() {
   zor_matchexp_reset();
   zor_primary_reset();
   zor_parse_reset();
+  zor_resolution_reset();
   zor_array_reset();
   zor_expr_reset();
   zor_symbol_reset();
   zor_intrinsic_reset();
-  zor_entry_reset();
-  zor_forall_reset();
-  zor_resolve_reset();
-  zor_resolve_decl_reset();
-  zor_resolve_expr_reset();
-  zor_scalarize_reset();
-  zor_interface_reset();
   zor_dump_reset();
   zor_show_reset();
   zor_module_reset();

@@ -5,6 +5,7 @@
 
 #include <type_traits>
 
+#include "base.h"
 #include "driver/driver.h"
 #include "source/source.h"
 #include "tree/tree.h"
@@ -433,10 +434,6 @@ match zor_match_format();
 // BACKSPACE, END FILE, REWIND, READ or WRITE node, with its expressions.
 void zor_free_io_record(zor_code *c);
 
-// Needed by expression utilities; the owner may move this.
-// Whether the expression designates a pointer.
-bool zor_pointer_expr(zor_expr *e);
-
 // ---------------------------------------------------------------------------
 // Executable statements (exec.cc)
 // ---------------------------------------------------------------------------
@@ -513,3 +510,6 @@ void zor_match_reset();
 void zor_matchexp_reset();
 void zor_primary_reset();
 void zor_parse_reset();
+// The state of semantic analysis, which the parser runs after each unit
+// (the driver reaches it through here).
+void zor_resolution_reset();
