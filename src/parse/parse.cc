@@ -1665,6 +1665,27 @@ static int error_count() {
   return errors;
 }
 
+// Frees the code of a finished unit and of the procedures it contains: it
+// has been resolved, dumped, written to its module file and displayed, and
+// no later unit reads it, so the next unit reuses its memory instead of
+// the tree of the whole file staying in memory to the end.  The symbols
+// stay (the later units and the end-of-file checks compare with them), and
+// so do the actual lists of the external references, which the end-of-file
+// checks compare with each other.
+static void free_finished_code(zor_namespace *unit) {
+  zor_keep_global_ref_lists(true);
+  std::vector<zor_namespace *> pending{unit};
+  while (!pending.empty()) {
+    zor_namespace *ns = pending.back();
+    pending.pop_back();
+    zor_free_statements(ns->code);
+    ns->code = nullptr;
+    for (zor_namespace *c = ns->contained; c != nullptr; c = c->sibling)
+      pending.push_back(c);
+  }
+  zor_keep_global_ref_lists(false);
+}
+
 void zor_parse_file() {
   zor_state_data bottom;
   zor_state_stack = nullptr;
@@ -1769,8 +1790,10 @@ void zor_parse_file() {
         for (zor_namespace *ns = unit_ns; ns != nullptr; ns = ns->sibling)
           zor_show_namespace(ns);
 
-      for (zor_namespace *ns = unit_ns; ns != nullptr; ns = ns->sibling)
+      for (zor_namespace *ns = unit_ns; ns != nullptr; ns = ns->sibling) {
+        free_finished_code(ns);
         finished.push_back(ns);
+      }
       unit_ns = nullptr;
       zor_pop_state();
       zor_done_2();
@@ -1796,6 +1819,7 @@ void zor_parse_file() {
 done:
   zor_state_stack = &bottom;
   zor_current_ns = nullptr;
+  zor_free_kept_global_ref_lists();
   if (unit_ns != nullptr) zor_free_namespace(unit_ns);
   for (zor_namespace *ns : finished) {
     ns->sibling = nullptr;
