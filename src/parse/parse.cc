@@ -1666,14 +1666,14 @@ static int error_count() {
   return errors;
 }
 
-// Frees the code of a finished unit and of the procedures it contains, and
-// the temporaries that code used: it has been resolved, dumped, written to
-// its module file and displayed, and no later unit reads it, so the next
-// unit reuses its memory instead of the tree of the whole file staying in
-// memory to the end.  The other symbols stay (the later units and the
-// end-of-file checks compare with them), and so do the actual lists of the
-// external references, which the end-of-file checks compare with each
-// other.
+// Frees the code of a finished unit and of the procedures it contains, its
+// statement labels, and the temporaries that code used: it has been
+// resolved, dumped, written to its module file and displayed, and no later
+// unit reads it, so the next unit reuses its memory instead of the tree of
+// the whole file staying in memory to the end.  The other symbols stay (the
+// later units and the end-of-file checks compare with them), and so do the
+// actual lists of the external references, which the end-of-file checks
+// compare with each other.
 static void free_finished_code(zor_namespace *unit) {
   std::vector<zor_namespace *> scopes{unit};
   for (size_t i = 0; i < scopes.size(); i++)
@@ -1683,6 +1683,7 @@ static void free_finished_code(zor_namespace *unit) {
   for (zor_namespace *ns : scopes) {
     zor_free_statements(ns->code);
     ns->code = nullptr;
+    zor_free_st_labels(ns);  // the code's labels and FORMAT statements
   }
   // The scalarizer's temporaries were used by that code alone, or by the
   // kept lists.

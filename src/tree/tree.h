@@ -872,6 +872,9 @@ zor_namespace *zor_get_namespace(zor_namespace *parent, int parent_types);
 // labels, equivalences, operator interfaces, annotations, DATA) and then
 // every contained namespace.  Symbols are released by reference count.
 void zor_free_namespace(zor_namespace *ns);
+// Frees the statement labels of `ns` (and their FORMAT texts), leaving it
+// none.
+void zor_free_st_labels(zor_namespace *ns);
 
 // A new node with the interned name, inserted in the tree at `root`; the
 // caller fills the payload.  A name already present is an internal error.
