@@ -1666,7 +1666,7 @@ static zor_expr *r_expr() {
     break;
   case EXPR_STRUCTURE:
     e->symbol = r_sym_ref();
-    e->value.constructor.ivalue = static_cast<internal_value>(r_int_in(0, IVALUES_UNDERFLOAT_FLAG));
+    e->value.constructor.ivalue = static_cast<internal_value>(r_int_in(0, IVALUES_UNDERFLOW_FLAG));
     e->value.constructor.c = r_constructor();
     e->shape = r_shape(e->rank);
     break;

@@ -98,7 +98,7 @@ enum internal_value : int {
   IVALUES_NAN = 30,
   IVALUES_ROUNDING = 31,
   IVALUES_SQRT = 32,
-  IVALUES_UNDERFLOAT_FLAG = 33
+  IVALUES_UNDERFLOW_FLAG = 33
 };
 
 enum zor_access : unsigned {

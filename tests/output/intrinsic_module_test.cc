@@ -216,7 +216,7 @@ const typed_case typed[] = {
     {"use ieee_arithmetic", "ieee_down", ITYPE_IEEE_ROUND, IVALUE_ROUND_DOWN},
     {"use ieee_features", "ieee_datatype", ITYPE_IEEE_FEATURES, IVALUES_DATATYPE},
     {"use ieee_features", "ieee_inf", ITYPE_IEEE_FEATURES, IVALUES_INF},
-    {"use ieee_features", "ieee_underflow_flag", ITYPE_IEEE_FEATURES, IVALUES_UNDERFLOAT_FLAG},
+    {"use ieee_features", "ieee_underflow_flag", ITYPE_IEEE_FEATURES, IVALUES_UNDERFLOW_FLAG},
 };
 
 TEST_F(IntrinsicModule, TypedConstantsFindTheirType) {
