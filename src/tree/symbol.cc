@@ -42,54 +42,6 @@ static zor_locus *here(zor_locus *where) {
 }
 
 // ---------------------------------------------------------------------------
-// Printable names
-// ---------------------------------------------------------------------------
-
-static const char *flavor_name(unsigned f) {
-  switch (f) {
-#define ZOR_FL(c, v, n) \
-  case c:               \
-    return n;
-#include "tree/flavors.def"
-  }
-  zor_internal_error("flavor_name(): Bad flavor");
-}
-
-static const char *proc_name(unsigned p) {
-  switch (p) {
-#define ZOR_PROC(c, v, n) \
-  case c:                 \
-    return n;
-#include "tree/procedures.def"
-  }
-  zor_internal_error("proc_name(): Bad procedure");
-}
-
-static const char *intent_name(unsigned i) {
-  switch (i) {
-#define ZOR_INTENT(c, v, n) \
-  case c:                   \
-    return n;
-#include "tree/intents.def"
-  }
-  zor_internal_error("intent_name(): Bad intent");
-}
-
-static const char *access_name(unsigned a) {
-  switch (a) {
-#define ZOR_ACCESS(c, v, n) \
-  case c:                   \
-    return n;
-#include "tree/access.def"
-  }
-  zor_internal_error("access_name(): Bad access");
-}
-
-static const char *article(const char *word) {
-  return strchr("AEIOUaeiou", word[0]) != nullptr && word[0] != '\0' ? "an" : "a";
-}
-
-// ---------------------------------------------------------------------------
 // Name trees
 // ---------------------------------------------------------------------------
 
@@ -881,10 +833,10 @@ static bool unit_flavor(unsigned f) {
 static zor_try check_conflict(symbol_attribute *attr, const char *name, zor_locus *where) {
   where = here(where);
   const symbol_attribute &a = *attr;
-  const char *fl = flavor_name(a.flavor);
+  const char *fl = zor_flavor_string(a.flavor);
 
   if (a.access != ACCESS_UNKNOWN && unit_flavor(a.flavor))
-    return conflict(fl, access_name(a.access), name, where);
+    return conflict(fl, zor_access_string(a.access), name, where);
 
   if (zor_state_stack != nullptr && zor_state_stack->state == COMP_BLOCK_DATA) {
     const char *w = nullptr;
@@ -1170,8 +1122,8 @@ zor_try zor_add_flavor(symbol_attribute *attr, sym_flavor f, const char *name,
     return FAILURE;
   if (attr->flavor == f && f == FL_VARIABLE) return SUCCESS;
   if (attr->flavor != FL_UNKNOWN) {
-    zor_error("%s attribute conflicts with %s attribute at %L.", flavor_name(attr->flavor),
-              flavor_name(f), here(where));
+    zor_error("%s attribute conflicts with %s attribute at %L.", zor_flavor_string(attr->flavor),
+              zor_flavor_string(f), here(where));
     return FAILURE;
   }
   attr->flavor = f;
@@ -1185,9 +1137,9 @@ zor_try zor_add_procedure(symbol_attribute *attr, procedure_type t, const char *
       zor_add_flavor(attr, FL_PROCEDURE, name, where) == FAILURE)
     return FAILURE;
   if (attr->proc != PROC_UNKNOWN) {
-    const char *old = proc_name(attr->proc);
-    zor_error("%s procedure '%s' at %L is already %s %s procedure", proc_name(t),
-              name != nullptr ? name : "", here(where), article(old), old);
+    const char *old = zor_procedure_string(attr->proc);
+    zor_error("%s procedure '%s' at %L is already %s %s procedure", zor_procedure_string(t),
+              name != nullptr ? name : "", here(where), zor_article(old), old);
     return FAILURE;
   }
   if (t != PROC_UNKNOWN) attr->proc = t;
@@ -1204,8 +1156,8 @@ zor_try zor_add_intent(symbol_attribute *attr, zor_intent intent, zor_locus *whe
     attr->intent = intent;
     return check_conflict(attr, nullptr, where);
   }
-  zor_error("INTENT (%s) conflicts with INTENT(%s) at %L", intent_name(attr->intent),
-            intent_name(intent), here(where));
+  zor_error("INTENT (%s) conflicts with INTENT(%s) at %L", zor_intent_string(attr->intent),
+            zor_intent_string(intent), here(where));
   return FAILURE;
 }
 
