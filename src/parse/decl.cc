@@ -2160,10 +2160,7 @@ match zor_match_entry() {
       zor_add_procedure(&entry->attr, PROC_MODULE, entry->name) == FAILURE)
     return MATCH_ERROR;
 
-  if (!at_end && zor_match_eos() != MATCH_YES) {
-    zor_syntax_error(ST_ENTRY);
-    return MATCH_ERROR;
-  }
+  if (!at_end && zor_match_eos() != MATCH_YES) return zor_syntax_error_match(ST_ENTRY);
   if (proc != nullptr) {
     entry->attr.recursive = proc->attr.recursive;
     entry->attr.elemental = proc->attr.elemental;
@@ -2484,10 +2481,7 @@ static match match_access(const char *keyword, zor_statement bare,
     *st = bare;
     return MATCH_YES;
   }
-  if (bare == ST_PRIVATE && zor_current_state() == COMP_DERIVED) {
-    zor_syntax_error(bare);
-    return MATCH_ERROR;
-  }
+  if (bare == ST_PRIVATE && zor_current_state() == COMP_DERIVED) return zor_syntax_error_match(bare);
   *st = ST_ATTR_DECL;
   return access_attr_decl(bare);
 }

@@ -526,10 +526,7 @@ match zor_match_format() {
     zor_error("%s in format string at %L", format_error, &token_locus);
     return MATCH_ERROR;
   }
-  if (zor_match_eos() != MATCH_YES) {
-    zor_syntax_error(ST_FORMAT);
-    return MATCH_ERROR;
-  }
+  if (zor_match_eos() != MATCH_YES) return zor_syntax_error_match(ST_FORMAT);
   const zor_locus finish = zor_current_locus;
 
   // Read it again, copying the text.

@@ -914,18 +914,12 @@ static match match_dt_element(io_kind k, zor_dt *dt) {
       return MATCH_YES;
     }
     match m = zor_match_expr(&dt->io_unit);
-    if (m == MATCH_NO) {
-      zor_syntax_error(k == M_READ ? ST_READ : ST_WRITE);
-      return MATCH_ERROR;
-    }
+    if (m == MATCH_NO) return zor_syntax_error_match(k == M_READ ? ST_READ : ST_WRITE);
     return m;
   }
   if (zor_match(" fmt =") == MATCH_YES) {
     match m = match_dt_format(dt, false);
-    if (m == MATCH_NO) {
-      zor_syntax_error(k == M_READ ? ST_READ : ST_WRITE);
-      return MATCH_ERROR;
-    }
+    if (m == MATCH_NO) return zor_syntax_error_match(k == M_READ ? ST_READ : ST_WRITE);
     return m;
   }
   {

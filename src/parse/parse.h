@@ -179,6 +179,18 @@ extern zor_locus zor_label_locus;  // the label zor_match_st_label looked at
 // failing element's result is returned.
 match zor_match(const char *pattern, ...);
 
+// The tails of statement matchers, once the statement is known to be `st`:
+// reports "Syntax error in %s statement at %C" and returns MATCH_ERROR.
+inline match zor_syntax_error_match(int st) {
+  zor_syntax_error(st);
+  return MATCH_ERROR;
+}
+// The result `m` of matching a part that statement `st` requires: MATCH_NO
+// becomes the syntax error above; MATCH_YES and MATCH_ERROR pass through.
+inline match zor_require(match m, int st) {
+  return m == MATCH_NO ? zor_syntax_error_match(st) : m;
+}
+
 // Free form: at least one blank or tab, then all following blanks; fixed
 // form: MATCH_YES without reading.
 match zor_match_space();
