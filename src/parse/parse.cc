@@ -851,21 +851,30 @@ static int check_do_closure() {
   return 0;
 }
 
+// Accepts the statement `st` that opens a construct and pushes the
+// construct's state `state`, named by the statement's block name; the
+// statements that follow go into the new node's block.  Returns the node.
+static zor_code *open_construct(zor_state_data *s, zor_statement st,
+                                zor_compile_state state) {
+  zor_symbol *name = zor_new_block;
+  zor_code *top = accept_statement(st);
+  zor_push_state(s, state, name);
+  s->top = top;
+  s->next = &top->block;
+  return top;
+}
+
 static void parse_do_block() {
   zor_symbol *var = nullptr;
   if (new_st.type == EXEC_DO && new_st.ext.iterator != nullptr &&
       new_st.ext.iterator->var != nullptr)
     var = new_st.ext.iterator->var->symbol;
   zor_st_label *end_label = new_st.label;
-  zor_symbol *name = zor_new_block;
 
-  zor_code *top = accept_statement(ST_DO);
   zor_state_data s;
-  zor_push_state(&s, COMP_DO, name);
+  open_construct(&s, ST_DO, COMP_DO);
   s.do_variable = var;
-  s.top = top;
   s.ext.end_do_label = end_label;
-  s.next = &top->block;
 
   zor_statement st;
   for (;;) {
@@ -893,12 +902,8 @@ static void parse_do_block() {
 }
 
 static void parse_if_block() {
-  zor_symbol *name = zor_new_block;
-  zor_code *top = accept_statement(ST_IF_BLOCK);
   zor_state_data s;
-  zor_push_state(&s, COMP_IF, name);
-  s.top = top;
-  s.next = &top->block;
+  zor_code *top = open_construct(&s, ST_IF_BLOCK, COMP_IF);
 
   zor_code *current = top;  // the IF node whose ELSE list comes next
   bool seen_else = false;
@@ -948,12 +953,8 @@ static void parse_if_block() {
 }
 
 static void parse_select_block() {
-  zor_symbol *name = zor_new_block;
-  zor_code *top = accept_statement(ST_SELECT_CASE);
   zor_state_data s;
-  zor_push_state(&s, COMP_SELECT, name);
-  s.top = top;
-  s.next = &top->block;
+  zor_code *top = open_construct(&s, ST_SELECT_CASE, COMP_SELECT);
 
   zor_statement st;
   for (;;) {
@@ -990,15 +991,12 @@ static void parse_select_block() {
 }
 
 static void parse_where_block() {
-  zor_symbol *name = zor_new_block;
   zor_code *clause = zor_get_code(EXEC_WHERE, &zor_statement_locus);
   clause->expr = new_st.expr;
   new_st.expr = nullptr;
-  zor_code *top = accept_statement(ST_WHERE_BLOCK);
-  top->block = clause;
   zor_state_data s;
-  zor_push_state(&s, COMP_WHERE, name);
-  s.top = top;
+  zor_code *top = open_construct(&s, ST_WHERE_BLOCK, COMP_WHERE);
+  top->block = clause;  // the first clause; its statements follow it
   s.next = &clause->next;
 
   bool seen_unmasked = false;
@@ -1045,13 +1043,9 @@ static void parse_where_block() {
 }
 
 static void parse_forall_block() {
-  zor_symbol *name = zor_new_block;
-  zor_code *top = accept_statement(ST_FORALL_BLOCK);
   zor_state_data s;
-  zor_push_state(&s, COMP_FORALL, name);
-  s.top = top;
+  zor_code *top = open_construct(&s, ST_FORALL_BLOCK, COMP_FORALL);
   s.ext.iter = top->ext.forall_iterator;
-  s.next = &top->block;
 
   zor_statement st;
   for (;;) {
@@ -1082,12 +1076,8 @@ static void parse_forall_block() {
 }
 
 static void parse_critical_block() {
-  zor_symbol *name = zor_new_block;
-  zor_code *top = accept_statement(ST_CRITICAL);
   zor_state_data s;
-  zor_push_state(&s, COMP_CRITICAL, name);
-  s.top = top;
-  s.next = &top->block;
+  open_construct(&s, ST_CRITICAL, COMP_CRITICAL);
 
   zor_statement st = parse_executable(ST_NONE);
   zor_pop_state();
