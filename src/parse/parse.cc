@@ -67,17 +67,30 @@ const char *zor_ascii_statement(zor_statement st) {
   return statement_names[st];
 }
 
+static constexpr const char *state_names[] = {
+#define ZOR_COMP(code, value, name) name,
+#include "parse/states.def"
+#undef ZOR_COMP
+};
+
+static constexpr int state_values[] = {
+#define ZOR_COMP(code, value, name) value,
+#include "parse/states.def"
+#undef ZOR_COMP
+};
+
+static constexpr bool state_codes_dense() {
+  for (int i = 0; i <= COMP_CRITICAL; i++)
+    if (state_values[i] != i) return false;
+  return true;
+}
+static_assert(state_codes_dense());
+static_assert(sizeof(state_names) / sizeof(state_names[0]) == COMP_CRITICAL + 1);
+
 const char *zor_state_name(zor_compile_state state) {
-  static constexpr const char *names[] = {
-      nullptr,           "a PROGRAM",        "a MODULE",
-      "a SUBROUTINE",    "a FUNCTION",       "a BLOCK DATA",
-      "an INTERFACE",    "a DERIVED TYPE block", "an IF-THEN block",
-      "a DO block",      "an ENUM block",    "a SELECT block",
-      "a FORALL block",  "a WHERE block",    "a contained subprogram",
-  };
-  if (state <= COMP_NONE || state >= COMP_CRITICAL)
+  if (state < 0 || state > COMP_CRITICAL || state_names[state] == nullptr)
     zor_internal_error("zor_state_name(): Bad state");
-  return names[state];
+  return state_names[state];
 }
 
 // ---------------------------------------------------------------------------

@@ -36,22 +36,9 @@ const char *zor_ascii_statement(zor_statement st);
 
 // The construct the parser is in; also the `state` of each namespace.
 enum zor_compile_state : int {
-  COMP_NONE = 0,        // outside any unit
-  COMP_PROGRAM = 1,
-  COMP_MODULE = 2,
-  COMP_SUBROUTINE = 3,
-  COMP_FUNCTION = 4,
-  COMP_BLOCK_DATA = 5,
-  COMP_INTERFACE = 6,
-  COMP_DERIVED = 7,
-  COMP_IF = 8,
-  COMP_DO = 9,
-  COMP_ENUM = 10,
-  COMP_SELECT = 11,
-  COMP_FORALL = 12,
-  COMP_WHERE = 13,
-  COMP_CONTAINS = 14,
-  COMP_CRITICAL = 15,
+#define ZOR_COMP(code, value, name) code = value,
+#include "parse/states.def"
+#undef ZOR_COMP
 };
 
 // The printable name of a state ("a PROGRAM", "an IF-THEN block", ...);
