@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -59,121 +60,45 @@ struct table_row {
   int length;
 };
 
-// One overload per shape of routine; the tables use only some of them.
-[[maybe_unused]]
-constexpr zor_check_f chk(std::nullptr_t) { return {}; }
-[[maybe_unused]]
-constexpr zor_check_f chk(zor_try (*f)(zor_expr *)) {
+// A table row's routine `f` put into the member of its slot that has f's
+// shape; none leaves the slot empty, and a routine of a shape the slot has
+// no member for does not compile.
+template <typename F>
+constexpr zor_check_f chk(F f) {
   zor_check_f u{};
-  u.f1 = f;
+  if constexpr (std::is_same_v<F, decltype(u.f1)>) u.f1 = f;
+  else if constexpr (std::is_same_v<F, decltype(u.f2)>) u.f2 = f;
+  else if constexpr (std::is_same_v<F, decltype(u.f3)>) u.f3 = f;
+  else if constexpr (std::is_same_v<F, decltype(u.f4)>) u.f4 = f;
+  else if constexpr (std::is_same_v<F, decltype(u.f5)>) u.f5 = f;
+  else if constexpr (std::is_same_v<F, decltype(u.list)>) u.list = f;
+  else static_assert(std::is_same_v<F, std::nullptr_t>, "no check slot of this shape");
   return u;
 }
-[[maybe_unused]]
-constexpr zor_check_f chk(zor_try (*f)(zor_expr *, zor_expr *)) {
-  zor_check_f u{};
-  u.f2 = f;
-  return u;
-}
-[[maybe_unused]]
-constexpr zor_check_f chk(zor_try (*f)(zor_expr *, zor_expr *, zor_expr *)) {
-  zor_check_f u{};
-  u.f3 = f;
-  return u;
-}
-[[maybe_unused]]
-constexpr zor_check_f chk(zor_try (*f)(zor_expr *, zor_expr *, zor_expr *, zor_expr *)) {
-  zor_check_f u{};
-  u.f4 = f;
-  return u;
-}
-[[maybe_unused]]
-constexpr zor_check_f chk(zor_try (*f)(zor_expr *, zor_expr *, zor_expr *, zor_expr *,
-                                       zor_expr *)) {
-  zor_check_f u{};
-  u.f5 = f;
-  return u;
-}
-[[maybe_unused]]
-constexpr zor_check_f chk(zor_try (*f)(zor_actual_arglist *)) {
-  zor_check_f u{};
-  u.list = f;
-  return u;
-}
-[[maybe_unused]]
-constexpr zor_simplify_f simp(std::nullptr_t) { return {}; }
-[[maybe_unused]]
-constexpr zor_simplify_f simp(zor_expr *(*f)(zor_expr *)) {
+
+template <typename F>
+constexpr zor_simplify_f simp(F f) {
   zor_simplify_f u{};
-  u.f1 = f;
+  if constexpr (std::is_same_v<F, decltype(u.f1)>) u.f1 = f;
+  else if constexpr (std::is_same_v<F, decltype(u.f2)>) u.f2 = f;
+  else if constexpr (std::is_same_v<F, decltype(u.f3)>) u.f3 = f;
+  else if constexpr (std::is_same_v<F, decltype(u.f4)>) u.f4 = f;
+  else static_assert(std::is_same_v<F, std::nullptr_t>, "no folder slot of this shape");
   return u;
 }
-[[maybe_unused]]
-constexpr zor_simplify_f simp(zor_expr *(*f)(zor_expr *, zor_expr *)) {
-  zor_simplify_f u{};
-  u.f2 = f;
-  return u;
-}
-[[maybe_unused]]
-constexpr zor_simplify_f simp(zor_expr *(*f)(zor_expr *, zor_expr *, zor_expr *)) {
-  zor_simplify_f u{};
-  u.f3 = f;
-  return u;
-}
-[[maybe_unused]]
-constexpr zor_simplify_f simp(zor_expr *(*f)(zor_expr *, zor_expr *, zor_expr *, zor_expr *)) {
-  zor_simplify_f u{};
-  u.f4 = f;
-  return u;
-}
-[[maybe_unused]]
-constexpr zor_resolve_f res(std::nullptr_t) { return {}; }
-// Every slot shape has its maker, whether or not an entry uses it now.
-[[maybe_unused]] constexpr zor_resolve_f res(void (*f)(zor_expr *)) {
+
+template <typename F>
+constexpr zor_resolve_f res(F f) {
   zor_resolve_f u{};
-  u.f0 = f;
-  return u;
-}
-[[maybe_unused]]
-constexpr zor_resolve_f res(void (*f)(zor_expr *, zor_expr *)) {
-  zor_resolve_f u{};
-  u.f1 = f;
-  return u;
-}
-[[maybe_unused]]
-constexpr zor_resolve_f res(void (*f)(zor_expr *, zor_expr *, zor_expr *)) {
-  zor_resolve_f u{};
-  u.f2 = f;
-  return u;
-}
-[[maybe_unused]]
-constexpr zor_resolve_f res(void (*f)(zor_expr *, zor_expr *, zor_expr *, zor_expr *)) {
-  zor_resolve_f u{};
-  u.f3 = f;
-  return u;
-}
-[[maybe_unused]]
-constexpr zor_resolve_f res(
-    void (*f)(zor_expr *, zor_expr *, zor_expr *, zor_expr *, zor_expr *)) {
-  zor_resolve_f u{};
-  u.f4 = f;
-  return u;
-}
-[[maybe_unused]] constexpr zor_resolve_f res(
-    void (*f)(zor_expr *, zor_expr *, zor_expr *, zor_expr *, zor_expr *, zor_expr *)) {
-  zor_resolve_f u{};
-  u.f5 = f;
-  return u;
-}
-[[maybe_unused]]
-constexpr zor_resolve_f res(void (*f)(zor_expr *, zor_intrinsic_sym *, zor_expr *)) {
-  zor_resolve_f u{};
-  u.minmax = f;
-  return u;
-}
-[[maybe_unused]]
-constexpr zor_resolve_f res(void (*f)(zor_code *)) {
-  zor_resolve_f u{};
-  u.sub = f;
+  if constexpr (std::is_same_v<F, decltype(u.f0)>) u.f0 = f;
+  else if constexpr (std::is_same_v<F, decltype(u.f1)>) u.f1 = f;
+  else if constexpr (std::is_same_v<F, decltype(u.f2)>) u.f2 = f;
+  else if constexpr (std::is_same_v<F, decltype(u.f3)>) u.f3 = f;
+  else if constexpr (std::is_same_v<F, decltype(u.f4)>) u.f4 = f;
+  else if constexpr (std::is_same_v<F, decltype(u.f5)>) u.f5 = f;
+  else if constexpr (std::is_same_v<F, decltype(u.minmax)>) u.minmax = f;
+  else if constexpr (std::is_same_v<F, decltype(u.sub)>) u.sub = f;
+  else static_assert(std::is_same_v<F, std::nullptr_t>, "no resolver slot of this shape");
   return u;
 }
 
