@@ -1,12 +1,14 @@
-// The start-up that unit tests of the matchers and of module reading share:
-// a source given as a string goes through the real line store and
-// character reader, and the parser's state stack holds a main program's
-// state in a fresh first namespace.
+// The start-up that unit tests share.  SourceTest: a source given as a
+// string goes through the real line store and character reader, and the
+// parser's state stack holds a main program's state in a fresh first
+// namespace.  one_line_source: a single stored line built by hand, for
+// tests that only need positions to point into a line of a file "t.f90".
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <unistd.h>
@@ -77,4 +79,26 @@ class SourceTest : public ::testing::Test {
     for (int c = zor_next_char(); c != '\n'; c = zor_next_char()) s += static_cast<char>(c);
     return s;
   }
+};
+
+struct one_line_source {
+  zor_file file{};
+  zor_linebuf *line = nullptr;
+
+  // Makes `text` the stored line (replacing the previous one).
+  void set(const std::string &text) {
+    file.filename = "t.f90";
+    zor_free(line);
+    line = static_cast<zor_linebuf *>(zor_getmem(sizeof(zor_linebuf) + text.size() + 1));
+    line->linenum = 1;
+    line->file = &file;
+    line->name = file.filename;
+    memcpy(line->line, text.c_str(), text.size() + 1);
+  }
+  void release() {
+    zor_free(line);
+    line = nullptr;
+  }
+  // The position of 0-based column `column0` of the line.
+  zor_locus at(int column0) const { return zor_locus{line->line + column0, line, column0 + 1}; }
 };
