@@ -60,47 +60,28 @@ struct table_row {
   int length;
 };
 
-// A table row's routine `f` put into the member of its slot that has f's
-// shape; none leaves the slot empty, and a routine of a shape the slot has
-// no member for does not compile.
-template <typename F>
-constexpr zor_check_f chk(F f) {
-  zor_check_f u{};
-  if constexpr (std::is_same_v<F, decltype(u.f1)>) u.f1 = f;
-  else if constexpr (std::is_same_v<F, decltype(u.f2)>) u.f2 = f;
-  else if constexpr (std::is_same_v<F, decltype(u.f3)>) u.f3 = f;
-  else if constexpr (std::is_same_v<F, decltype(u.f4)>) u.f4 = f;
-  else if constexpr (std::is_same_v<F, decltype(u.f5)>) u.f5 = f;
-  else if constexpr (std::is_same_v<F, decltype(u.list)>) u.list = f;
-  else static_assert(std::is_same_v<F, std::nullptr_t>, "no check slot of this shape");
-  return u;
+// A table row's routine `f` put into the member of slot union U that has
+// f's shape; none leaves the slot empty, and a routine of a shape the slot
+// has no member for does not compile.
+#define ZOR_SLOT_MEMBER(m)                                                   \
+  if constexpr (requires { requires std::is_same_v<F, decltype(u.m)>; }) { \
+    u.m = f;                                                                 \
+    return u;                                                                \
+  } else
+template <typename U, typename F>
+constexpr U slot(F f) {
+  U u{};
+  ZOR_SLOT_MEMBER(f0) ZOR_SLOT_MEMBER(f1) ZOR_SLOT_MEMBER(f2) ZOR_SLOT_MEMBER(f3)
+  ZOR_SLOT_MEMBER(f4) ZOR_SLOT_MEMBER(f5) ZOR_SLOT_MEMBER(list) ZOR_SLOT_MEMBER(conv)
+  ZOR_SLOT_MEMBER(minmax) ZOR_SLOT_MEMBER(sub) {
+    static_assert(std::is_same_v<F, std::nullptr_t>, "no slot member of this shape");
+    return u;
+  }
 }
-
-template <typename F>
-constexpr zor_simplify_f simp(F f) {
-  zor_simplify_f u{};
-  if constexpr (std::is_same_v<F, decltype(u.f1)>) u.f1 = f;
-  else if constexpr (std::is_same_v<F, decltype(u.f2)>) u.f2 = f;
-  else if constexpr (std::is_same_v<F, decltype(u.f3)>) u.f3 = f;
-  else if constexpr (std::is_same_v<F, decltype(u.f4)>) u.f4 = f;
-  else static_assert(std::is_same_v<F, std::nullptr_t>, "no folder slot of this shape");
-  return u;
-}
-
-template <typename F>
-constexpr zor_resolve_f res(F f) {
-  zor_resolve_f u{};
-  if constexpr (std::is_same_v<F, decltype(u.f0)>) u.f0 = f;
-  else if constexpr (std::is_same_v<F, decltype(u.f1)>) u.f1 = f;
-  else if constexpr (std::is_same_v<F, decltype(u.f2)>) u.f2 = f;
-  else if constexpr (std::is_same_v<F, decltype(u.f3)>) u.f3 = f;
-  else if constexpr (std::is_same_v<F, decltype(u.f4)>) u.f4 = f;
-  else if constexpr (std::is_same_v<F, decltype(u.f5)>) u.f5 = f;
-  else if constexpr (std::is_same_v<F, decltype(u.minmax)>) u.minmax = f;
-  else if constexpr (std::is_same_v<F, decltype(u.sub)>) u.sub = f;
-  else static_assert(std::is_same_v<F, std::nullptr_t>, "no resolver slot of this shape");
-  return u;
-}
+#undef ZOR_SLOT_MEMBER
+constexpr auto chk = [](auto f) { return slot<zor_check_f>(f); };
+constexpr auto simp = [](auto f) { return slot<zor_simplify_f>(f); };
+constexpr auto res = [](auto f) { return slot<zor_resolve_f>(f); };
 
 #define ZOR_FN(n, el, id, t, k, act, c, s, r, f) \
   {OP_FN, #n, el, ZOR_ISYM_##id, BT_##t, K_##k, ACT_##act, chk(c), simp(s), res(r), f, 0},
