@@ -20,6 +20,7 @@
 
 #include "arith/arith.h"
 #include "mpfr_formats.h"
+#include "reals_fixture.h"
 
 namespace {
 
@@ -48,23 +49,9 @@ std::string show(typename K::T v) {
   return buf;
 }
 
-class RealsVsMpfr : public ::testing::Test {
+class RealsVsMpfr : public Reals {
  public:
   std::mt19937_64 rng{20240601};
-  int baseline = 0;
-  void SetUp() override {
-    big_initialize();
-    big_set_check_level(3);
-    zor_kinds_init();
-    baseline = big_active_count();
-    bg_init();
-  }
-  void TearDown() override {
-    bg_done();
-    EXPECT_EQ(big_active_count(), baseline) << "un-freed numbers";
-    zor_kinds_done();
-    big_terminate();
-  }
 
   double uniform(double lo, double hi) {
     return lo + (hi - lo) * (static_cast<double>(rng() >> 11) / 9007199254740992.0);
