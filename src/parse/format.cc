@@ -237,6 +237,21 @@ static const char unexpected_element[] = "Unexpected element";
 static const char unexpected_end[] = "Unexpected end of format string";
 static const char period_required[] = "Period required";
 
+// Reads a width or digit count: FAILURE with format_error set when it is
+// not a number, or when it is 0 and `positive` is set.
+static zor_try read_count(bool positive) {
+  format_token t = format_lex();
+  if (t != FMT_ZERO && t != FMT_POSINT) {
+    format_error = nonneg_required;
+    return FAILURE;
+  }
+  if (positive && t == FMT_ZERO) {
+    format_error = posint_required;
+    return FAILURE;
+  }
+  return SUCCESS;
+}
+
 // What edit descriptor `t` requires after its letter: a width, ".d",
 // "Ee", or for H the `repeat` characters of its text.  FAILURE with
 // format_error set when it is not there.
@@ -256,46 +271,20 @@ static zor_try descriptor_operands(format_token t, bool is_input, int repeat) {
     if (t != FMT_POSINT) saved_token = t;
     return SUCCESS;
   case FMT_I: case FMT_BOZ:
-    t = format_lex();
-    if (t != FMT_ZERO && t != FMT_POSINT) {
-      format_error = nonneg_required;
-      return FAILURE;
-    }
-    if (is_input && t == FMT_ZERO) {
-      format_error = posint_required;
-      return FAILURE;
-    }
+    if (read_count(is_input) == FAILURE) return FAILURE;
     t = format_lex();
     if (t != FMT_PERIOD) {
       saved_token = t;
       return SUCCESS;
     }
-    t = format_lex();
-    if (t != FMT_ZERO && t != FMT_POSINT) {
-      format_error = nonneg_required;
-      return FAILURE;
-    }
-    return SUCCESS;
+    return read_count(false);
   case FMT_F:
-    t = format_lex();
-    if (t != FMT_ZERO && t != FMT_POSINT) {
-      format_error = nonneg_required;
-      return FAILURE;
-    }
-    if (is_input && t == FMT_ZERO) {
-      format_error = posint_required;
-      return FAILURE;
-    }
+    if (read_count(is_input) == FAILURE) return FAILURE;
     if (format_lex() != FMT_PERIOD) {
       format_error = period_required;
       return FAILURE;
     }
-    t = format_lex();
-    if (t != FMT_ZERO && t != FMT_POSINT) {
-      format_error = nonneg_required;
-      return FAILURE;
-    }
-    return SUCCESS;
+    return read_count(false);
   case FMT_E: case FMT_EXT: case FMT_G: case FMT_D:
     if (format_lex() != FMT_POSINT) {
       format_error = posint_required;
@@ -305,11 +294,7 @@ static zor_try descriptor_operands(format_token t, bool is_input, int repeat) {
       format_error = period_required;
       return FAILURE;
     }
-    u = format_lex();
-    if (u != FMT_ZERO && u != FMT_POSINT) {
-      format_error = nonneg_required;
-      return FAILURE;
-    }
+    if (read_count(false) == FAILURE) return FAILURE;
     if (t == FMT_D) return SUCCESS;
     u = format_lex();
     if (u != FMT_E) {
