@@ -413,6 +413,23 @@ struct table_index {
   std::unordered_map<std::string_view, zor_intrinsic_sym *> first;
 };
 static table_index function_index, subroutine_index, conversion_index;
+static zor_intrinsic_arg *modproc_args[IPROC_LAST];
+
+// The tables are records of the run.
+void zor_intrinsic_reset() {
+  zor_current_intrinsic = nullptr;
+  for (const char *&a : zor_current_intrinsic_arg) a = nullptr;
+  zor_current_intrinsic_where = nullptr;
+  zor_unity_charlen = nullptr;
+  sizing = SZ_NOTHING;
+  nfunc = nsub = nconv = nargs = 0;
+  functions = subroutines = conversion = next_sym = nullptr;
+  all_args = next_arg = nullptr;
+  std::vector<zor_charlen *>().swap(fixed_lengths);
+  conversion_names = nullptr;
+  for (table_index *ix : {&function_index, &subroutine_index, &conversion_index}) *ix = table_index{};
+  for (zor_intrinsic_arg *&a : modproc_args) a = nullptr;
+}
 
 static void build_index(table_index &ix, zor_intrinsic_sym *start, int n) {
   ix.first.clear();
@@ -515,8 +532,8 @@ static_assert(std::size(modproc_rows) == IPROC_LAST - 1);
 
 }  // namespace
 
-// The formal lists of the module procedures, by procedure number.
-static zor_intrinsic_arg *modproc_args[IPROC_LAST];
+// The formal lists of the module procedures, by procedure number, are
+// modproc_args (declared above).
 
 static const modproc_row *find_modproc(internal_proc id) {
   for (const modproc_row &r : modproc_rows)

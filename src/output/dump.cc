@@ -41,6 +41,18 @@ static unsigned long next_token = 1;
 // Symbols whose mark the writer changed, with the mark they had before.
 static std::vector<std::pair<zor_symbol *, unsigned>> saved_marks;
 
+// A run that ended early leaves its dump file open, written as far as it
+// got.
+void zor_dump_reset() {
+  if (dump_file != nullptr) fclose(dump_file);
+  dump_file = nullptr;
+  std::string().swap(dump_path);
+  dump_counter = 1;
+  std::unordered_map<const void *, unsigned long>().swap(dump_tokens);
+  next_token = 1;
+  std::vector<std::pair<zor_symbol *, unsigned>>().swap(saved_marks);
+}
+
 // ---------------------------------------------------------------------------
 // Formatting
 // ---------------------------------------------------------------------------

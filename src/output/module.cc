@@ -83,10 +83,16 @@ static std::vector<local_name> use_names(const char *name, int kind) {
   return result;
 }
 
+// The local names of the entity zor_find_use_name was last asked about,
+// and the next one it gives.
+static std::vector<local_name> pending_names;
+static size_t next_name;
+static const char *current_name;
+
 const char *zor_find_use_name(const char *name, const zor_locus **where) {
-  static std::vector<local_name> pending;
-  static size_t next;
-  static const char *current;
+  std::vector<local_name> &pending = pending_names;
+  size_t &next = next_name;
+  const char *&current = current_name;
   if (current == nullptr || strcmp(current, name) != 0 || next == 0) {
     pending = use_names(name, -1);
     current = zor_get_string(name);
@@ -1180,6 +1186,22 @@ struct reader {
 }  // namespace
 
 static reader *R;
+
+// The writer and the reader live in the frames of their operations; an
+// early end of the run has unwound those already.
+void zor_module_reset() {
+  rename_list = nullptr;
+  only_flag = 0;
+  module_nature = zor_module_nature{};
+  module_name[0] = '\0';
+  use_locus = zor_locus{};
+  unique_counter = 0;
+  std::vector<local_name>().swap(pending_names);
+  next_name = 0;
+  current_name = nullptr;
+  W = nullptr;
+  R = nullptr;
+}
 
 [[noreturn]] static void bad_module(const char *message) {
   size_t at = R->atom_start <= R->text.size() ? R->atom_start : R->text.size();

@@ -26,6 +26,12 @@ static int show_level;  // nesting depth of contained namespaces
 
 static zor_cbinding *cbinding_root;
 
+// The registry's records belong to the run.
+void zor_show_reset() {
+  show_level = 0;
+  cbinding_root = nullptr;
+}
+
 static int compare_cbinding(void *a, void *b) {
   return strcmp(static_cast<zor_cbinding *>(a)->name,
                 static_cast<zor_cbinding *>(b)->name);
@@ -42,6 +48,8 @@ void zor_cbinding_init() {
   free_cbindings(cbinding_root);
   cbinding_root = nullptr;
 }
+
+void zor_cbinding_done() { zor_cbinding_init(); }
 
 static const char *cbinding_name(zor_cbind_type type) {
   switch (type) {

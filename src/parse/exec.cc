@@ -2180,6 +2180,11 @@ syntax:
 static long long next_enumerator;  // the value of the next enumerator
 static bool enum_bind_c;           // the current ENUM has BIND(C)
 
+void zor_exec_reset() {
+  next_enumerator = 0;
+  enum_bind_c = false;
+}
+
 // ENUM [, BIND(C)]
 match zor_match_enum() {
   bool bind_c = zor_match(" , bind ( c )") == MATCH_YES;

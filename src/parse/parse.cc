@@ -23,6 +23,7 @@ zor_code new_st;
 zor_st_label *zor_statement_label;
 zor_locus zor_statement_locus;
 int zor_spec_flag;
+void (*zor_unit_parsed_hook)(zor_namespace *ns);
 
 // Leaves the parser from any depth at an unexpected end of file; caught by
 // zor_parse_file.
@@ -1625,6 +1626,27 @@ static void parse_module() {
 static bool seen_blank_block_data;
 static zor_locus blank_block_data_locus;
 
+void zor_resolution_reset() {
+  zor_entry_reset();
+  zor_forall_reset();
+  zor_resolve_reset();
+  zor_resolve_decl_reset();
+  zor_resolve_expr_reset();
+  zor_scalarize_reset();
+  zor_interface_reset();
+}
+
+void zor_parse_reset() {
+  zor_state_stack = nullptr;
+  new_st = zor_code{};
+  zor_statement_label = nullptr;
+  zor_statement_locus = zor_locus{};
+  zor_spec_flag = 0;
+  nesting_depth = 0;
+  seen_blank_block_data = false;
+  blank_block_data_locus = zor_locus{};
+}
+
 static void parse_block_data() {
   zor_symbol *sym = zor_state_stack->sym;
   if (sym == nullptr || strcmp(sym->name, "_zor_blank_block_data") == 0) {
@@ -1780,6 +1802,7 @@ void zor_parse_file() {
 
       zor_current_ns = unit_ns;
       unit_ns->code = s.head;
+      if (zor_unit_parsed_hook != nullptr) zor_unit_parsed_hook(unit_ns);
       if (!run_unit_pipeline(unit_ns, s, gsym)) break;
 
       for (zor_namespace *ns = unit_ns; ns != nullptr; ns = ns->sibling)
@@ -1807,6 +1830,9 @@ void zor_parse_file() {
   }
 
 done:
+  // A unit that stopped at its errors still holds the rename list of the
+  // USE statement it read last.
+  zor_done_2();
   zor_state_stack = &bottom;
   zor_current_ns = nullptr;
   if (unit_ns != nullptr) zor_free_namespace(unit_ns);

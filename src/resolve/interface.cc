@@ -31,6 +31,9 @@
 
 zor_interface_info current_interface;
 
+// The faults of the interface checks already reported (see first_report).
+static std::unordered_set<std::string> reported_faults;
+
 // ---------------------------------------------------------------------------
 // Generic specifications and the INTERFACE statements
 // ---------------------------------------------------------------------------
@@ -768,6 +771,15 @@ struct interface_pair {
 };
 static interface_pair *interface_root;
 static int interface_depth;
+
+void zor_interface_reset() {
+  current_interface = zor_interface_info{};
+  std::unordered_set<std::string>().swap(reported_faults);
+  comparison_root = nullptr;
+  std::unordered_map<const zor_actual_arglist *, std::vector<recorded_ref>>().swap(refs_of_list);
+  interface_root = nullptr;
+  interface_depth = 0;
+}
 constexpr int max_interface_depth = 32;
 
 // Same type, kind and rank (the "TKR" of two data dummies).
@@ -908,12 +920,11 @@ static int compare_interfaces(zor_symbol *s1, zor_symbol *s2, int generic_flag) 
 // check, the specifics and the place (line buffers live for the run).
 static bool first_report(const char *check, const zor_symbol *s1, const zor_symbol *s2,
                          const zor_locus &where) {
-  static std::unordered_set<std::string> reported;
   std::string key = std::string(check) + '|' + (s1 != nullptr ? s1->name : "") + '|' +
                     (s2 != nullptr ? s2->name : "") + '|' +
                     std::to_string(reinterpret_cast<std::uintptr_t>(where.lb)) + '|' +
                     std::to_string(where.column);
-  return reported.insert(key).second;
+  return reported_faults.insert(key).second;
 }
 
 // The symbol of `sym`'s name, searching outward from its scope, that has

@@ -127,6 +127,12 @@ struct type_cycles {
 }  // namespace
 static type_cycles cycles;
 
+void zor_resolve_decl_reset() {
+  formal_ns_flag = 1;
+  data_root = nullptr;
+  cycles = type_cycles{};
+}
+
 // The derived types of the non-pointer components of `d`.
 static std::vector<zor_symbol *> component_types(zor_symbol *d) {
   std::vector<zor_symbol *> out;

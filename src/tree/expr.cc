@@ -57,6 +57,21 @@ static void release(bignum x) {
 
 static zor_shapes *shape_blocks;  // newest first
 static int shape_next = ZOR_SHAPE_BLOCK;
+static int init_check_depth;
+static zor_symbol *spec_tracker;
+static int elemental_exemption;  // inside the argument of a type-parameter inquiry
+
+// The shape blocks are records of the run.
+void zor_expr_reset() {
+  zor_simplify_mode = SIMP_REGULAR;
+  expr_serial = 0;
+  temporary_serial = 0;
+  shape_blocks = nullptr;
+  shape_next = ZOR_SHAPE_BLOCK;
+  init_check_depth = 0;
+  spec_tracker = nullptr;
+  elemental_exemption = 0;
+}
 
 bignum *zor_get_shape(int n) {
   if (n <= 0) return nullptr;
@@ -1626,7 +1641,7 @@ static bool holds_call(zor_expr *e) {
 
 // How deep zor_check_init_expr is nested: the elements of a constructor
 // are checked one by one, an implied DO's before its variable has values.
-static int init_check_depth;
+// (init_check_depth, declared above.)
 
 zor_try zor_check_init_expr(zor_expr *e) {
   if (e == nullptr) return SUCCESS;
@@ -1665,8 +1680,8 @@ match zor_match_init_expr(zor_expr **result) {
   return MATCH_YES;
 }
 
-// The procedure whose dummies the current specification expression uses.
-static zor_symbol *spec_tracker;
+// The procedure whose dummies the current specification expression uses
+// is spec_tracker, declared above.
 
 // The procedure or ENTRY of the current scope whose dummy list holds `sym`.
 static zor_symbol *dummy_owner(zor_symbol *sym) {
@@ -1714,7 +1729,6 @@ static bool in_common(zor_symbol *sym) {
 
 static zor_try check_restricted(zor_expr *e);
 static zor_try check_elemental_exempt(zor_expr *e);
-static int elemental_exemption;  // inside the argument of a type-parameter inquiry
 
 static zor_try check_restricted_variable(zor_expr *e) {
   zor_symbol *sym = e->symbol;
