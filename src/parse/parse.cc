@@ -1691,6 +1691,27 @@ static int error_count() {
   return errors;
 }
 
+// Frees the code of a finished unit and of the procedures it contains: it
+// has been resolved, dumped, written to its module file and displayed, and
+// no later unit reads it, so the next unit reuses its memory instead of
+// the tree of the whole file staying in memory to the end.  The symbols
+// stay (the later units and the end-of-file checks compare with them), and
+// so do the actual lists of the external references, which the end-of-file
+// checks compare with each other.
+static void free_finished_code(zor_namespace *unit) {
+  zor_keep_global_ref_lists(true);
+  std::vector<zor_namespace *> pending{unit};
+  while (!pending.empty()) {
+    zor_namespace *ns = pending.back();
+    pending.pop_back();
+    zor_free_statements(ns->code);
+    ns->code = nullptr;
+    for (zor_namespace *c = ns->contained; c != nullptr; c = c->sibling)
+      pending.push_back(c);
+  }
+  zor_keep_global_ref_lists(false);
+}
+
 // What happens to a unit once its END statement has been accepted.  Each
 // step runs only while no error has been counted, so only a unit that
 // resolves cleanly gets a dump, a module file and a display; false when an
@@ -1805,8 +1826,10 @@ void zor_parse_file() {
       if (zor_unit_parsed_hook != nullptr) zor_unit_parsed_hook(unit_ns);
       if (!run_unit_pipeline(unit_ns, s, gsym)) break;
 
-      for (zor_namespace *ns = unit_ns; ns != nullptr; ns = ns->sibling)
+      for (zor_namespace *ns = unit_ns; ns != nullptr; ns = ns->sibling) {
+        free_finished_code(ns);
         finished.push_back(ns);
+      }
       unit_ns = nullptr;
       zor_pop_state();
       zor_done_2();
@@ -1835,6 +1858,7 @@ done:
   zor_done_2();
   zor_state_stack = &bottom;
   zor_current_ns = nullptr;
+  zor_free_kept_global_ref_lists();
   if (unit_ns != nullptr) zor_free_namespace(unit_ns);
   for (zor_namespace *ns : finished) {
     ns->sibling = nullptr;

@@ -459,6 +459,26 @@ void zor_copy_global_ref(zor_actual_arglist *from, zor_actual_arglist *to) {
   for (const recorded_ref &r : originals) push_ref(r.first, r.second->sym, to, r.second->where);
 }
 
+// Lists that a finished unit's code held and the end-of-file checks still
+// need; they outlive the code until zor_free_kept_global_ref_lists.
+static bool keeping_lists;
+static std::vector<zor_actual_arglist *> kept_lists;
+
+void zor_keep_global_ref_lists(bool keep) { keeping_lists = keep; }
+
+bool zor_kept_global_ref_list(zor_actual_arglist *a) {
+  if (!keeping_lists || refs_of_list.find(a) == refs_of_list.end()) return false;
+  kept_lists.push_back(a);
+  return true;
+}
+
+void zor_free_kept_global_ref_lists() {
+  keeping_lists = false;
+  std::vector<zor_actual_arglist *> lists;
+  lists.swap(kept_lists);
+  for (zor_actual_arglist *a : lists) zor_free_actual_arglist(a);
+}
+
 void zor_delete_global_ref(zor_actual_arglist *a) {
   auto it = refs_of_list.find(a);
   if (it == refs_of_list.end()) return;

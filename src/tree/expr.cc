@@ -464,7 +464,8 @@ zor_actual_arglist *zor_copy_actual_arglist(zor_actual_arglist *a) {
 }
 
 void zor_free_actual_arglist(zor_actual_arglist *a) {
-  if (a != nullptr) zor_delete_global_ref(a);
+  if (a == nullptr || zor_kept_global_ref_list(a)) return;
+  zor_delete_global_ref(a);
   while (a != nullptr) {
     zor_actual_arglist *next = a->next;
     if (a->type != ARG_ALT_RETURN) zor_free_expr(a->u.expr);
