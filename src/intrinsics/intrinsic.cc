@@ -1074,7 +1074,7 @@ static expand_result expand_elemental(zor_intrinsic_sym *sym, zor_expr *e) {
     }
     if (zor_expand_constructor(x) == FAILURE || !zor_expanded_ac(x)) return EXPAND_NOT_APPLICABLE;
     long n = 0;
-    for (zor_constructor *c = x->value.constructor.c; c != nullptr; c = c->next) n++;
+    for (zor_constructor *c = zor_constructor_list(x); c != nullptr; c = c->next) n++;
     (n == 0 ? some_empty : some_full) = true;
     if (count >= 0 && n != count) some_empty = some_full = true;
     count = n;
@@ -1134,6 +1134,7 @@ static expand_result expand_elemental(zor_intrinsic_sym *sym, zor_expr *e) {
     result->ts = e->ts;
   else if (result->value.constructor.c != nullptr)
     result->ts = result->value.constructor.c->expr->ts;
+  zor_pack_constructor(result);
   result->rank = first->rank;
   result->shape = first->shape;
   zor_replace_expr(e, result);

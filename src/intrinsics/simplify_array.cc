@@ -57,6 +57,12 @@ struct built_array {
     *tail = c;
     tail = &c->next;
   }
+
+  // The finished array, its elements packed when they all pack.
+  zor_expr *take() {
+    zor_pack_constructor(array);
+    return array;
+  }
 };
 
 // The scalar elements of a constant array constructor (or of a scalar
@@ -65,11 +71,16 @@ struct built_array {
 struct flat_elements {
   zor_expr *copy = nullptr;
   std::vector<zor_expr *> elements;
+  bool decoded = false;  // the elements were read from a packed array and are owned
 
   flat_elements() = default;
   flat_elements(const flat_elements &) = delete;
   flat_elements &operator=(const flat_elements &) = delete;
-  ~flat_elements() { zor_free_expr(copy); }
+  ~flat_elements() {
+    zor_free_expr(copy);
+    if (decoded)
+      for (zor_expr *x : elements) zor_free_expr(x);
+  }
 
   // False when the elements cannot be told now (not constant, or too many
   // to expand).
@@ -96,6 +107,13 @@ struct flat_elements {
       if (zor_expand_constructor(copy) == FAILURE || !zor_expanded_ac(copy) || !flat(copy))
         return false;
       array = copy;
+    }
+    if (zor_is_packed(array)) {
+      long n = zor_packed_count(array);
+      elements.reserve(static_cast<size_t>(n));
+      decoded = true;
+      for (long i = 0; i < n; i++) elements.push_back(zor_packed_element(array, i));
+      return true;
     }
     for (zor_constructor *c = array->value.constructor.c; c != nullptr; c = c->next)
       elements.push_back(c->expr);
@@ -295,7 +313,7 @@ static zor_expr *constant_array_bound(zor_expr *array, zor_expr *dim, bool upper
     }
     result.append(b);
   }
-  return result.array;
+  return result.take();
 }
 
 static zor_expr *simplify_bound(zor_expr *array, zor_expr *dim, bool upper) {
@@ -332,7 +350,7 @@ static zor_expr *simplify_bound(zor_expr *array, zor_expr *dim, bool upper) {
     }
     result.append(b);
   }
-  return result.array;
+  return result.take();
 }
 
 zor_expr *zor_simplify_lbound(zor_expr *array, zor_expr *dim) {
@@ -413,7 +431,7 @@ zor_expr *zor_simplify_shape(zor_expr *source) {
     }
     result.append(n);
   }
-  return result.array;
+  return result.take();
 }
 
 // ---------------------------------------------------------------------------
@@ -551,7 +569,7 @@ zor_expr *zor_simplify_reshape(zor_expr *source, zor_expr *shape, zor_expr *pad,
     result.append(zor_copy_expr(element));
     for (int i = 0; i < rank && ++x[i] == s[i]; i++) x[i] = 0;
   }
-  return result.array;
+  return result.take();
 }
 
 // ---------------------------------------------------------------------------
@@ -575,7 +593,7 @@ zor_expr *zor_simplify_transpose(zor_expr *matrix) {
   // Element (i, j) of the result is element (j, i) of the matrix.
   for (std::int64_t j = 0; j < n; j++)
     for (std::int64_t i = 0; i < m; i++) result.append(zor_copy_expr(in[j + i * n]));
-  return result.array;
+  return result.take();
 }
 
 zor_expr *zor_simplify_null(zor_expr *mold) {
