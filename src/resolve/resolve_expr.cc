@@ -9,7 +9,6 @@
 
 #include "arith/arith.h"
 #include "intrinsics/intrinsics.h"
-#include "output/output.h"
 #include "parse/parse.h"
 #include "resolve/resolve.h"
 
@@ -1219,6 +1218,23 @@ static zor_try bind_function(zor_expr *e, zor_symbol *s) {
   return function_type(e, s);
 }
 
+// A procedure of an intrinsic module is checked by its own rules, which
+// also fix the result (or fold the reference to a constant).
+static zor_try bind_module_function(zor_expr *e, zor_symbol *s) {
+  if (zor_check_intrinsic_modfunc(s, e) == FAILURE) return FAILURE;
+  if (e->type != EXPR_FUNCTION) return SUCCESS;
+  zor_typespec ts = e->ts;
+  int rank = e->rank;
+  if (bind_function(e, s) == FAILURE) return FAILURE;
+  // The check leaves a reference it does not type (C_ASSOCIATED) as it
+  // was, its rank still unknown; such a one takes the declared result.
+  if (ts.type != BT_UNKNOWN && rank >= 0) {
+    e->ts = ts;
+    e->rank = rank;
+  }
+  return SUCCESS;
+}
+
 static zor_try resolve_generic_f(zor_expr *e) {
   zor_symbol *sym = e->symbol;
   const char *name = sym->name;
@@ -1258,7 +1274,7 @@ static zor_try resolve_specific_f(zor_expr *e) {
       if (s->attr.proc == PROC_UNKNOWN) s->attr.proc = a.dummy ? PROC_DUMMY : PROC_EXTERNAL;
       return bind_function(e, s);
     }
-    if (a.iproc != IPROC_NONE) return bind_function(e, s);
+    if (a.iproc != IPROC_NONE) return bind_module_function(e, s);
     if (a.proc != PROC_MODULE && a.proc != PROC_INTERNAL && a.proc != PROC_ST_FUNCTION &&
         a.if_source != IFSRC_DECL) {
       if (!a.intrinsic) continue;
