@@ -87,6 +87,8 @@ void *zor_getmem_for(size_t size, zor_mem_account) { return zor_getmem(size); }
 
 void zor_free(void *p) { free(p); }
 
+int64_t zor_memory_in_use(zor_mem_account) { return -1; }
+
 #else
 
 namespace {
@@ -214,6 +216,8 @@ inline void *get_piece(size_t size, zor_mem_account account) {
 void *zor_getmem_for(size_t size, zor_mem_account account) { return get_piece(size, account); }
 
 void *zor_getmem(size_t size) { return get_piece(size, MEM_TREE); }
+
+int64_t zor_memory_in_use(zor_mem_account account) { return live_bytes[account]; }
 
 void zor_free(void *p) {
   if (p == nullptr) return;

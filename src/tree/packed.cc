@@ -97,6 +97,12 @@ static bool same_number(bignum a, bignum b) {
          memcmp(a->comps, b->comps, a->num_comps * sizeof(comp)) == 0;
 }
 
+static bool fits_int64(bignum x) {
+  int bits = bi_bits(big_copy(x));
+  return bits <= 63 ||
+         (bits == 64 && bi_compare(big_copy(x), int64_to_bi(INT64_MIN)) == 0);
+}
+
 // Writes the image of real `x` of format `ff` to `mem`; false when the
 // image would not read back to x exactly.
 static bool encode_real(bignum x, zor_ff *ff, unsigned char *mem) {
@@ -114,7 +120,7 @@ static bool encode(const zor_packed *p, const zor_expr *e, unsigned char *mem) {
   switch (p->type) {
   case BT_INTEGER: {
     bignum x = e->value.integer;
-    if (x == nullptr || x->typeless || x->ff != nullptr || bi_bits(big_copy(x)) > 63) return false;
+    if (x == nullptr || x->typeless || x->ff != nullptr || !fits_int64(x)) return false;
     std::int64_t v = bi_to_int64(big_copy(x));
     memcpy(mem, &v, sizeof v);
     return true;
