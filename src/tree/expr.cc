@@ -894,7 +894,9 @@ static apply_result array_section(zor_expr **value, zor_array_ref *ar, zor_array
   }
 
   element_list elements(v);
-  zor_constructor **tail = &r->value.constructor.c;
+  zor_element_list list{};  // packed while the elements pack
+  zor_typespec first_ts{};
+  bool have_first = false;
   std::int64_t pos[ZOR_MAX_DIMENSIONS] = {};
   for (;;) {
     std::int64_t index = 0;
@@ -905,10 +907,16 @@ static apply_result array_section(zor_expr **value, zor_array_ref *ar, zor_array
     }
     zor_expr *e = elements.get(index);
     if (e == nullptr) {
+      zor_free_elements(&list);
       zor_free_expr(r);
       return STOPPED;
     }
-    append(r, &tail, e);
+    if (!have_first) {
+      first_ts = e->ts;
+      have_first = true;
+    }
+    zor_locus where = e->where;
+    zor_add_element(&list, e, &where);
     int d = 0;
     for (; d < rank; d++) {
       if (++pos[d] < dims[d].trip) break;
@@ -916,9 +924,8 @@ static apply_result array_section(zor_expr **value, zor_array_ref *ar, zor_array
     }
     if (d == rank) break;
   }
-  if (r->value.constructor.c != nullptr && r->value.constructor.c->expr != nullptr)
-    r->ts = r->value.constructor.c->expr->ts;
-  zor_pack_constructor(r);
+  zor_take_elements(&list, r);
+  if (have_first) r->ts = first_ts;
   zor_free_expr(v);
   *value = r;
   return APPLIED;
