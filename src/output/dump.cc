@@ -335,6 +335,14 @@ static void dump_ref(zor_ref *ref) {
 
 static void dump_constructor(const char *name, zor_expr *e) {
   dumpf("%s(%L,[", name, &e->where);
+  if (zor_is_packed(e)) {
+    for (long i = 0, n = zor_packed_count(e); i < n; i++) {
+      if (i > 0) dumpf(",");
+      zor_expr *x = zor_packed_element(e, i);
+      dump_expr(x);
+      zor_free_expr(x);
+    }
+  }
   zor_constructor *c = e->value.constructor.c;
   for (bool first = true; c != nullptr; c = c->next, first = false) {
     if (!first) dumpf(",");

@@ -625,6 +625,21 @@ static void w_constructor(zor_constructor *c) {
   w_rparen();
 }
 
+// The elements of a packed array, as w_constructor writes a list.
+static void w_packed(zor_expr *e) {
+  w_lparen();
+  for (long i = 0, n = zor_packed_count(e); i < n; i++) {
+    zor_expr *x = zor_packed_element(e, i);
+    w_lparen();
+    w_expr(x);
+    w_lparen();
+    w_rparen();
+    w_rparen();
+    zor_free_expr(x);
+  }
+  w_rparen();
+}
+
 static void w_shape(bignum *shape, int rank) {
   w_lparen();
   if (shape != nullptr)
@@ -716,7 +731,10 @@ static void w_expr(zor_expr *e) {
     w_shape(e->shape, e->rank);
     break;
   case EXPR_ARRAY:
-    w_constructor(e->value.constructor.c);
+    if (zor_is_packed(e))
+      w_packed(e);
+    else
+      w_constructor(e->value.constructor.c);
     w_shape(e->shape, e->rank);
     break;
   case EXPR_PROCEDURE:
@@ -1559,6 +1577,30 @@ static zor_actual_arglist *r_actual_arglist() {
   return head;
 }
 
+// The elements of an array constructor, packed while they pack.
+static void r_array_elements(zor_expr *e) {
+  zor_element_list list{};
+  r_lparen();
+  while (!at_rparen()) {
+    r_lparen();
+    zor_expr *x = r_expr();
+    r_lparen();
+    zor_iterator *it = nullptr;
+    if (!at_rparen()) {
+      it = static_cast<zor_iterator *>(zor_getmem(sizeof(zor_iterator)));
+      it->var = r_expr();
+      it->start = r_expr();
+      it->end = r_expr();
+      it->step = r_expr();
+    }
+    zor_add_element(&list, x, &use_locus, it);
+    r_rparen();
+    r_rparen();
+  }
+  r_rparen();
+  zor_take_elements(&list, e);
+}
+
 static zor_constructor *r_constructor() {
   zor_constructor *head = nullptr, **tail = &head;
   r_lparen();
@@ -1693,7 +1735,7 @@ static zor_expr *r_expr() {
     e->shape = r_shape(e->rank);
     break;
   case EXPR_ARRAY:
-    e->value.constructor.c = r_constructor();
+    r_array_elements(e);
     e->shape = r_shape(e->rank);
     break;
   case EXPR_PROCEDURE:

@@ -317,6 +317,16 @@ static void show_constructor(zor_constructor *c) {
   }
 }
 
+// The elements of a packed array, as show_constructor shows a list.
+static void show_packed(zor_expr *e) {
+  for (long i = 0, n = zor_packed_count(e); i < n; i++) {
+    if (i > 0) zor_status(", ");
+    zor_expr *x = zor_packed_element(e, i);
+    zor_show_expr(x);
+    zor_free_expr(x);
+  }
+}
+
 static void show_actual_arglist(zor_actual_arglist *a) {
   zor_status("[");
   for (bool first = true; a != nullptr; a = a->next, first = false) {
@@ -430,6 +440,7 @@ void zor_show_expr(zor_expr *e) {
       break;
     case EXPR_ARRAY:
       zor_status("acons(cons=");
+      if (zor_is_packed(e)) show_packed(e);
       show_constructor(e->value.constructor.c);
       if (e->ref != nullptr) {
         zor_status(", ref=");
