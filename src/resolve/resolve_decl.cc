@@ -759,7 +759,7 @@ static zor_try check_symbol(zor_symbol *sym) {
 static bool explicit_interface(const zor_symbol *ifc, int depth = 0) {
   if (ifc == nullptr || depth > 32) return true;
   const symbol_attribute &a = ifc->attr;
-  if (a.intrinsic || a.use_assoc || a.abstract || a.if_source == IFSRC_DECL ||
+  if (a.intrinsic || a.use_assoc || a.abstract || a.artificial || a.if_source == IFSRC_DECL ||
       a.if_source == IFSRC_IFBODY || ifc->formal != nullptr || ifc->formal_ns != nullptr ||
       a.proc == PROC_MODULE || a.proc == PROC_INTERNAL)
     return true;
