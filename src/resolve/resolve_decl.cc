@@ -1303,9 +1303,15 @@ static zor_try resolve_common_var(zor_symbol *sym, bool blank) {
   return SUCCESS;
 }
 
-static zor_try resolve_common_block(common_head *c) {
+static zor_try resolve_common_block(const char *name, common_head *c) {
   for (; c != nullptr; c = c->next) {
     if (c->use_assoc) continue;
+    // A BIND or SAVE statement names the block; only COMMON gives it members.
+    if (c->head == nullptr && (c->is_bind_c || c->saved)) {
+      zor_error("COMMON block '/%s/' at %L in a %s statement does not appear in a COMMON "
+                "statement", name, &c->where, c->is_bind_c ? "BIND" : "SAVE");
+      return FAILURE;
+    }
     for (zor_symbol *sym = c->head; sym != nullptr; sym = sym->common_next)
       if (!sym->attr.use_assoc && resolve_common_var(sym, false) == FAILURE)
         return FAILURE;
@@ -1317,7 +1323,7 @@ static zor_try resolve_common_tree(zor_symtree *st) {
   if (st == nullptr) return SUCCESS;
   if (resolve_common_tree(st->left) == FAILURE) return FAILURE;
   if (resolve_common_tree(st->right) == FAILURE) return FAILURE;
-  return resolve_common_block(st->n.common);
+  return resolve_common_block(st->name, st->n.common);
 }
 
 zor_try resolve_common_blocks(zor_namespace *ns) {
