@@ -3,6 +3,7 @@
 // constants of every kind.
 #pragma once
 
+#include "base.h"
 #include "driver/driver.h"
 
 #include <cstdint>

@@ -9,8 +9,9 @@
 #include <cstdio>
 #include <type_traits>
 
+#include "base.h"
+
 struct zor_typespec;
-struct zor_locus;
 
 // ---------------------------------------------------------------------------
 // Options and the command line (misc.cc, lang-options.cc)
@@ -188,7 +189,6 @@ int zor_front_ts_size(const zor_typespec *ts);
 
 // The source display in front of a message: the positions it names, by
 // stored line and offset into the line's text.
-struct zor_linebuf;
 enum zor_message_kind : int {
   MESSAGE_ERROR,
   MESSAGE_WARNING,

@@ -3,6 +3,7 @@
 // types and run-time names of references that are not folded.
 #pragma once
 
+#include "base.h"
 #include "driver/driver.h"
 #include "tree/tree.h"
 

@@ -3,6 +3,7 @@
 // binding labels.
 #pragma once
 
+#include "base.h"
 #include "driver/driver.h"
 #include "source/source.h"
 #include "tree/tree.h"

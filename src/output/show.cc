@@ -14,7 +14,6 @@
 #include <cstring>
 
 #include "arith/arith.h"
-#include "intrinsics/intrinsics.h"
 #include "output/output.h"
 #include "parse/parse.h"
 #include "resolve/resolve.h"

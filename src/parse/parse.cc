@@ -5,8 +5,9 @@
 // and its code node linked into the innermost construct.  A stack of parser
 // states, one record in the frame of each routine that parses a construct,
 // decides whether a statement may stand where it stands.  At the top,
-// zor_parse_file loops over the program units of the file and runs the
-// resolution and output pipeline on each.
+// zor_parse_file loops over the program units of the file and runs
+// run_unit_pipeline (resolution, the dump, the scalarizer, the module file,
+// ENTRY processing, the display) on each.
 
 #include "parse/parse.h"
 
@@ -1665,6 +1666,29 @@ static int error_count() {
   return errors;
 }
 
+// What happens to a unit once its END statement has been accepted.  Each
+// step runs only while no error has been counted, so only a unit that
+// resolves cleanly gets a dump, a module file and a display; false when an
+// error was counted, which ends the processing of the file.  `s` is the
+// unit's state record, `gsym` the global symbol of a FUNCTION or
+// SUBROUTINE unit.
+static bool run_unit_pipeline(zor_namespace *unit_ns, const zor_state_data &s,
+                              zor_gsymbol *gsym) {
+  if (error_count() != 0) return false;
+  if (zor_resolve(unit_ns) == FAILURE || error_count() != 0) return false;
+  if (s.state == COMP_FUNCTION || s.state == COMP_SUBROUTINE)
+    zor_define_global(gsym, unit_ns->proc_name);
+  zor_dump(unit_ns);  // the resolved tree, before the scalarizer rewrites it
+  zor_scalarize(unit_ns);
+  if (error_count() != 0) return false;
+  if (s.state == COMP_MODULE) zor_dump_module(s.sym->name);
+  zor_process_entry(unit_ns);
+  if (zor_option.verbose)
+    for (zor_namespace *ns = unit_ns; ns != nullptr; ns = ns->sibling)
+      zor_show_namespace(ns);
+  return true;
+}
+
 void zor_parse_file() {
   zor_state_data bottom;
   zor_state_stack = nullptr;
@@ -1753,21 +1777,7 @@ void zor_parse_file() {
 
       zor_current_ns = unit_ns;
       unit_ns->code = s.head;
-      if (error_count() != 0) break;
-
-      // Only a unit that resolves cleanly goes on to the dump, its module
-      // file and the display.
-      if (zor_resolve(unit_ns) == FAILURE || error_count() != 0) break;
-      if (s.state == COMP_FUNCTION || s.state == COMP_SUBROUTINE)
-        zor_define_global(gsym, unit_ns->proc_name);
-      zor_dump(unit_ns);
-      zor_scalarize(unit_ns);
-      if (error_count() != 0) break;
-      if (s.state == COMP_MODULE) zor_dump_module(s.sym->name);
-      zor_process_entry(unit_ns);
-      if (zor_option.verbose)
-        for (zor_namespace *ns = unit_ns; ns != nullptr; ns = ns->sibling)
-          zor_show_namespace(ns);
+      if (!run_unit_pipeline(unit_ns, s, gsym)) break;
 
       for (zor_namespace *ns = unit_ns; ns != nullptr; ns = ns->sibling)
         finished.push_back(ns);

@@ -5,6 +5,7 @@
 
 #include <type_traits>
 
+#include "base.h"
 #include "driver/driver.h"
 #include "source/source.h"
 #include "tree/tree.h"
@@ -427,10 +428,6 @@ match zor_match_format();
 // Frees the input/output record of an OPEN, CLOSE, FLUSH, WAIT, INQUIRE,
 // BACKSPACE, END FILE, REWIND, READ or WRITE node, with its expressions.
 void zor_free_io_record(zor_code *c);
-
-// Needed by expression utilities; the owner may move this.
-// Whether the expression designates a pointer.
-bool zor_pointer_expr(zor_expr *e);
 
 // ---------------------------------------------------------------------------
 // Executable statements (exec.cc)

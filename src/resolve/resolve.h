@@ -5,9 +5,8 @@
 
 #include <vector>
 
+#include "base.h"
 #include "driver/driver.h"
-
-
 #include "source/source.h"
 #include "tree/tree.h"
 
@@ -18,6 +17,25 @@
 // Resolves a program unit's namespace and its contained procedures;
 // FAILURE after reporting what is wrong.
 zor_try zor_resolve(zor_namespace *ns);
+
+// Expression resolution that the other subsystems call too (resolve_expr.cc):
+// folding an expression resolves it first, the parser resolves the
+// expressions a declaration needs at once, the output reads the shared
+// unknown length.
+
+// The shared length node of a length not known at compile time.
+extern zor_charlen *zor_unknown_charlen;
+// Resolves an expression (none is SUCCESS) and folds it unless
+// zor_simplify_mode is set.
+zor_try zor_resolve_expr(zor_expr *e);
+// Checks an array reference against the array specification it applies to.
+zor_try zor_resolve_array_ref(zor_array_ref *ar, zor_array_spec *as, zor_locus *where);
+// Gives NULL() its type and rank: from its MOLD argument, else `ts`, `rank`.
+zor_try zor_resolve_null(zor_expr *e, zor_typespec *ts, int rank);
+// A procedure (none: the current scope's) that is PURE or ELEMENTAL.
+bool zor_pure(zor_symbol *sym);
+// A variable that a pure procedure may not define.
+bool zor_impure_variable(zor_symbol *sym);
 
 // ---------------------------------------------------------------------------
 // Within the resolver
@@ -349,21 +367,3 @@ int zor_extend_assign(zor_code *c, zor_namespace *ns);
 // defined operators: SUCCESS when it became a (resolved) reference to a
 // specific function, FAILURE with nothing reported when none fits.
 zor_try zor_extend_expr(zor_expr *e);
-
-
-// Needed by output; the owner may move this.
-// The shared length node of a length not known at compile time.
-extern zor_charlen *zor_unknown_charlen;
-
-// Needed by expression utilities; the owner may move this.
-// Resolves an expression (none is SUCCESS) and folds it unless
-// zor_simplify_mode is set.
-zor_try zor_resolve_expr(zor_expr *e);
-// Checks an array reference against the array specification it applies to.
-zor_try zor_resolve_array_ref(zor_array_ref *ar, zor_array_spec *as, zor_locus *where);
-// Gives NULL() its type and rank: from its MOLD argument, else `ts`, `rank`.
-zor_try zor_resolve_null(zor_expr *e, zor_typespec *ts, int rank);
-// A procedure (none: the current scope's) that is PURE or ELEMENTAL.
-bool zor_pure(zor_symbol *sym);
-// A variable that a pure procedure may not define.
-bool zor_impure_variable(zor_symbol *sym);

@@ -9,7 +9,6 @@
 
 #include "arith/arith.h"
 #include "intrinsics/intrinsics.h"
-#include "output/output.h"
 #include "parse/parse.h"
 #include "resolve/resolve.h"
 

@@ -10,8 +10,8 @@
 
 #include <type_traits>
 
+#include "base.h"
 #include "driver/driver.h"
-#include "tree/tree.h"
 
 // ---------------------------------------------------------------------------
 // Line store and files (scanner.cc)
@@ -50,14 +50,6 @@ struct zor_linebuf {
   char line[];          // the text
 };
 static_assert(std::is_trivially_copyable_v<zor_linebuf>);
-
-// A position in the stored source, copied by value to come back to it.
-struct zor_locus {
-  char *nextc;      // next character inside lb->line; none at the end of source
-  zor_linebuf *lb;  // the stored line; none at the end of source
-  int column;       // column of nextc, from 1
-};
-static_assert(std::is_trivially_copyable_v<zor_locus>);
 
 extern zor_locus zor_current_locus;    // the reading position
 extern zor_locus zor_def_locus;        // where the last name was defined
@@ -179,11 +171,3 @@ bool zor_at_eol();
 // position stays right after it; strings are skipped raw, and a newline (or
 // a backslash and a newline) inside one ends the statement too.
 void zor_error_recovery();
-
-// Needed by tree; the owner may move this.  The program-tree records embed
-// zor_locus, so tree/tree.h declares them only once this header is complete.
-#define ZOR_SOURCE_COMPLETE
-#include "tree/tree.h"
-
-// Marks the records above as complete for headers that embed them.
-#define ZOR_SOURCE_COMPLETE

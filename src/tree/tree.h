@@ -10,34 +10,13 @@
 //
 // Field names that are C++ keywords carry a trailing underscore:
 // `volatile_`, `protected_`, `operator_` and the symbol's `new_` flag.
-//
-// The source subsystem uses the result types below and this file embeds
-// its zor_locus, so the two headers include each other: the result types
-// come first and the records only once zor_locus is complete
-// (ZOR_SOURCE_COMPLETE is defined at the end of source/source.h).
-
-#ifndef ZOR_TREE_RESULTS
-#define ZOR_TREE_RESULTS
-
-// The result of every matcher.  On MATCH_NO the matcher has restored the
-// position and freed what it built; on MATCH_ERROR a message is pending.
-enum [[nodiscard]] match : int { MATCH_NO = 1, MATCH_YES = 2, MATCH_ERROR = 3 };
-
-// The result of every checking routine; a routine returning FAILURE has
-// reported its own message.
-enum [[nodiscard]] zor_try : int { SUCCESS = 1, FAILURE = 2 };
-
-#endif
-
-#include "source/source.h"
-
-#if defined(ZOR_SOURCE_COMPLETE) && !defined(ZOR_TREE_H)
-#define ZOR_TREE_H
+#pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
+#include "base.h"
 #include "driver/driver.h"
 
 // Records owned by other subsystems and only pointed to here.
@@ -1354,13 +1333,3 @@ zor_try zor_array_ref_shape(zor_array_ref *ar, zor_array_spec *as, bignum *shape
 // Whether the two operands of `operation` conform; reports "Incompatible
 // ranks in %s at %L" and the shape and size mismatches.
 zor_try zor_check_conformance(const char *operation, zor_expr *a, zor_expr *b);
-
-#endif  // ZOR_TREE_H
-
-// Needed by parse; the owner may move this.
-struct zor_expr;
-// A constant of default INTEGER kind with value i at the current position.
-zor_expr *zor_int_expr(int i);
-// None with the value stored, or the message to report when the expression
-// is not an INTEGER constant that fits a host int.
-const char *zor_extract_int(zor_expr *e, int *result);
