@@ -672,6 +672,13 @@ static zor_try check_symbol(zor_symbol *sym) {
               "have a constant length", sym->name, &sym->declared_at);
     return FAILURE;
   }
+  // C passes such an argument by value, with no way to leave it out.
+  if (const zor_symbol *proc = sym->ns != nullptr ? sym->ns->proc_name : nullptr;
+      a.value && a.optional && a.dummy && proc != nullptr && proc->attr.bind) {
+    zor_error("Variable '%s' at %L cannot have both the OPTIONAL and the VALUE attribute "
+              "because procedure '%s' is BIND(C)", sym->name, &sym->declared_at, proc->name);
+    return FAILURE;
+  }
 
   if (a.save && ns != nullptr && ns->save_all) {
     zor_error("Symbol '%s' at %L has the SAVE attribute in a program unit with the "
