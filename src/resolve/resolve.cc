@@ -668,8 +668,9 @@ static void where_conformance(zor_code *c) {
         return;
     }
     for (zor_code *s = clause->next; s != nullptr; s = s->next) {
-      if (s->type != EXEC_ASSIGN || s->expr == nullptr || s->expr->rank == 0)
-        continue;
+      // A scalar target under an array mask is as wrong as one of another
+      // rank.
+      if (s->type != EXEC_ASSIGN || s->expr == nullptr) continue;
       if (s->expr->rank != mask->rank) {
         zor_error("Rank mismatch between WHERE mask at %L and array assignment "
                   "at %L", &mask->where, &s->expr->where);
