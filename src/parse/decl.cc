@@ -369,13 +369,14 @@ error:
 // ---------------------------------------------------------------------------
 
 // In free form a type keyword must be followed by one of these, so that a
-// name such as "realpart" is not read as a type.
+// name such as "realpart" is not read as a type (")" closes the type of
+// PROCEDURE ( type-spec )).
 static bool type_keyword_ends() {
   if (zor_current_form != FORM_FREE) return true;
   const char *p = zor_current_locus.nextc;
   if (p == nullptr) return false;
   int c = static_cast<unsigned char>(*p);
-  return c == ' ' || c == '\t' || c == '(' || c == '*' || c == ',' || c == ':';
+  return c == ' ' || c == '\t' || c == '(' || c == '*' || c == ',' || c == ':' || c == ')';
 }
 
 match zor_match_type_spec(zor_typespec *ts, int kind_flag) {
@@ -1605,10 +1606,44 @@ syntax:
   return MATCH_ERROR;
 }
 
-// PROCEDURE ( [interface-name] ) ..., after "procedure (".
+// PROCEDURE ( type-spec ): an implicit interface of a function with that
+// result type.  It is described by an artificial function symbol of the
+// scope, one for each type and kind (a character length or a derived type
+// gets one of its own), named so that it cannot meet a user's name.
+static match typed_interface(zor_symbol **result) {
+  static int serial = 0;
+  zor_locus start = zor_current_locus;
+  zor_typespec ts;
+  match m = zor_match_type_spec(&ts, 1);
+  if (m != MATCH_YES || zor_match_char(')') != MATCH_YES) {
+    zor_current_locus = start;
+    return m == MATCH_ERROR ? m : MATCH_NO;
+  }
+  std::string type = zor_basic_typename(ts.type);
+  for (char &c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const bool shared = ts.type != BT_CHARACTER && ts.type != BT_DERIVED;
+  const char *name = shared ? zor_get_fstring("_%s_%d", type.c_str(), ts.kind)
+                            : zor_get_fstring("_%s_%d_%d", type.c_str(), ts.kind, ++serial);
+  zor_symbol *sym = nullptr;
+  if (zor_get_symbol(name, nullptr, &sym) != 0 || sym == nullptr) return MATCH_ERROR;
+  if (sym->attr.flavor != FL_PROCEDURE) {
+    sym->ts = ts;
+    sym->attr.artificial = 1;
+    sym->result = sym;
+    if (zor_add_flavor(&sym->attr, FL_PROCEDURE, sym->name) == FAILURE ||
+        zor_add_function(&sym->attr, sym->name) == FAILURE)
+      return MATCH_ERROR;
+  }
+  *result = sym;
+  return MATCH_YES;
+}
+
+// PROCEDURE ( [interface-name | type-spec] ) ..., after "procedure (".
 match zor_match_procedure() {
   procedure_interface = nullptr;
-  if (zor_match_char(')') != MATCH_YES) {
+  if (match m = typed_interface(&procedure_interface); m != MATCH_NO) {
+    if (m == MATCH_ERROR) return m;
+  } else if (zor_match_char(')') != MATCH_YES) {
     char name[ZOR_MAX_SYMBOL_LEN + 1];
     match m = zor_match_name(name);
     if (m == MATCH_ERROR) return m;

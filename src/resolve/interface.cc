@@ -1202,7 +1202,7 @@ static bool same_dummy_lists(zor_symbol *s1, zor_symbol *s2) {
       else if (explicit_a && explicit_b)
         same = same_dummy_lists(a, b);
     } else {
-      same = zor_compare_types(&a->ts, &b->ts) != 0;
+      same = zor_compare_types(&a->ts, &b->ts) != 0 && dummy_rank(a) == dummy_rank(b);
     }
   }
   if (f1 != nullptr || f2 != nullptr) same = false;
@@ -1529,8 +1529,9 @@ static bool compare_actual_formal(zor_actual_arglist **ap, zor_formal_arglist *f
                   &e->where);
       return false;
     }
-    if (f->attr.pointer && !procedure_name_actual(e) && e->type != EXPR_NULL &&
-        !zor_pointer_expr(e)) {
+    // Also a procedure pointer dummy, which a plain procedure name cannot
+    // stand for.
+    if (f->attr.pointer && e->type != EXPR_NULL && !zor_pointer_expr(e)) {
       if (report) zor_error("Actual argument for '%s' must be a pointer at %L", f->name, &e->where);
       return false;
     }

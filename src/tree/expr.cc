@@ -2031,6 +2031,20 @@ static zor_try check_procedure_target(zor_expr *pointer, zor_expr *target) {
               "function", &target->where, t->name);
     return FAILURE;
   }
+  // Both results typed (an intrinsic's comes from its table, not its symbol).
+  const zor_symbol *want = iface->result != nullptr ? iface->result : iface;
+  const zor_symbol *have = t->result != nullptr ? t->result : t;
+  const bool typed = iface->attr.function && !t->attr.intrinsic &&
+                     want->ts.type != BT_UNKNOWN && want->ts.type != BT_PROCEDURE &&
+                     have->ts.type != BT_UNKNOWN && have->ts.type != BT_PROCEDURE;
+  if (typed && (want->ts.type != have->ts.type || want->ts.kind != have->ts.kind ||
+                (want->ts.type == BT_DERIVED && !zor_compare_types(
+                     const_cast<zor_typespec *>(&want->ts), const_cast<zor_typespec *>(&have->ts))))) {
+    zor_error("Interface mismatch in procedure pointer assignment at %L: Type mismatch in "
+              "function result (%s/%s)", &target->where, zor_typename(&want->ts),
+              zor_typename(&have->ts));
+    return FAILURE;
+  }
   return SUCCESS;
 }
 

@@ -1405,9 +1405,22 @@ static bool any_component(zor_symbol *derived, Test test, int depth = 0) {
   return false;
 }
 
-bool zor_derived_private(zor_symbol *derived) {
-  return any_component(derived, [](zor_component *c) { return c->access == ACCESS_PRIVATE; });
+// A component without an access of its own has its type's default, which
+// a PRIVATE statement in the type definition made PRIVATE.
+static bool derived_private(zor_symbol *derived, int depth) {
+  if (derived == nullptr || depth > 1000) return false;
+  for (zor_component *c = derived->components; c != nullptr; c = c->next) {
+    if (c->access == ACCESS_PRIVATE ||
+        (c->access == ACCESS_UNKNOWN && derived->component_access == ACCESS_PRIVATE))
+      return true;
+    if (c->ts.type == BT_DERIVED && !c->pointer && c->ts.derived != derived &&
+        derived_private(c->ts.derived, depth + 1))
+      return true;
+  }
+  return false;
 }
+
+bool zor_derived_private(zor_symbol *derived) { return derived_private(derived, 0); }
 bool zor_pointer_component(zor_symbol *derived) {
   return any_component(derived, [](zor_component *c) { return c->pointer != 0; });
 }
