@@ -588,3 +588,13 @@ zor_try zor_check_ieee_get_rounding_mode(zor_expr *round_value);
 zor_try zor_check_ieee_set_rounding_mode(zor_expr *round_value);
 zor_try zor_check_ieee_get_underflow_mode(zor_expr *gradual);
 zor_try zor_check_ieee_set_underflow_mode(zor_expr *gradual);
+
+// ---------------------------------------------------------------------------
+// Process-wide state
+// ---------------------------------------------------------------------------
+
+// Each puts the state of its source file back as a fresh process has it
+// (zor_reset_run_state calls them all at the start and the end of a run).
+// None reads a record: after an early end the run's records are about to
+// be freed.
+void zor_intrinsic_reset();

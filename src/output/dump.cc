@@ -41,6 +41,18 @@ static unsigned long next_token = 1;
 // Symbols whose mark the writer changed, with the mark they had before.
 static std::vector<std::pair<zor_symbol *, unsigned>> saved_marks;
 
+// A run that ended early leaves its dump file open, written as far as it
+// got.
+void zor_dump_reset() {
+  if (dump_file != nullptr) fclose(dump_file);
+  dump_file = nullptr;
+  std::string().swap(dump_path);
+  dump_counter = 1;
+  std::unordered_map<const void *, unsigned long>().swap(dump_tokens);
+  next_token = 1;
+  std::vector<std::pair<zor_symbol *, unsigned>>().swap(saved_marks);
+}
+
 // ---------------------------------------------------------------------------
 // Formatting
 // ---------------------------------------------------------------------------
@@ -323,6 +335,14 @@ static void dump_ref(zor_ref *ref) {
 
 static void dump_constructor(const char *name, zor_expr *e) {
   dumpf("%s(%L,[", name, &e->where);
+  if (zor_is_packed(e)) {
+    for (long i = 0, n = zor_packed_count(e); i < n; i++) {
+      if (i > 0) dumpf(",");
+      zor_expr *x = zor_packed_element(e, i);
+      dump_expr(x);
+      zor_free_expr(x);
+    }
+  }
   zor_constructor *c = e->value.constructor.c;
   for (bool first = true; c != nullptr; c = c->next, first = false) {
     if (!first) dumpf(",");

@@ -83,10 +83,16 @@ static std::vector<local_name> use_names(const char *name, int kind) {
   return result;
 }
 
+// The local names of the entity zor_find_use_name was last asked about,
+// and the next one it gives.
+static std::vector<local_name> pending_names;
+static size_t next_name;
+static const char *current_name;
+
 const char *zor_find_use_name(const char *name, const zor_locus **where) {
-  static std::vector<local_name> pending;
-  static size_t next;
-  static const char *current;
+  std::vector<local_name> &pending = pending_names;
+  size_t &next = next_name;
+  const char *&current = current_name;
   if (current == nullptr || strcmp(current, name) != 0 || next == 0) {
     pending = use_names(name, -1);
     current = zor_get_string(name);
@@ -619,6 +625,21 @@ static void w_constructor(zor_constructor *c) {
   w_rparen();
 }
 
+// The elements of a packed array, as w_constructor writes a list.
+static void w_packed(zor_expr *e) {
+  w_lparen();
+  for (long i = 0, n = zor_packed_count(e); i < n; i++) {
+    zor_expr *x = zor_packed_element(e, i);
+    w_lparen();
+    w_expr(x);
+    w_lparen();
+    w_rparen();
+    w_rparen();
+    zor_free_expr(x);
+  }
+  w_rparen();
+}
+
 static void w_shape(bignum *shape, int rank) {
   w_lparen();
   if (shape != nullptr)
@@ -710,7 +731,10 @@ static void w_expr(zor_expr *e) {
     w_shape(e->shape, e->rank);
     break;
   case EXPR_ARRAY:
-    w_constructor(e->value.constructor.c);
+    if (zor_is_packed(e))
+      w_packed(e);
+    else
+      w_constructor(e->value.constructor.c);
     w_shape(e->shape, e->rank);
     break;
   case EXPR_PROCEDURE:
@@ -1181,6 +1205,22 @@ struct reader {
 
 static reader *R;
 
+// The writer and the reader live in the frames of their operations; an
+// early end of the run has unwound those already.
+void zor_module_reset() {
+  rename_list = nullptr;
+  only_flag = 0;
+  module_nature = zor_module_nature{};
+  module_name[0] = '\0';
+  use_locus = zor_locus{};
+  unique_counter = 0;
+  std::vector<local_name>().swap(pending_names);
+  next_name = 0;
+  current_name = nullptr;
+  W = nullptr;
+  R = nullptr;
+}
+
 [[noreturn]] static void bad_module(const char *message) {
   size_t at = R->atom_start <= R->text.size() ? R->atom_start : R->text.size();
   int line = 1;
@@ -1537,6 +1577,30 @@ static zor_actual_arglist *r_actual_arglist() {
   return head;
 }
 
+// The elements of an array constructor, packed while they pack.
+static void r_array_elements(zor_expr *e) {
+  zor_element_list list{};
+  r_lparen();
+  while (!at_rparen()) {
+    r_lparen();
+    zor_expr *x = r_expr();
+    r_lparen();
+    zor_iterator *it = nullptr;
+    if (!at_rparen()) {
+      it = static_cast<zor_iterator *>(zor_getmem(sizeof(zor_iterator)));
+      it->var = r_expr();
+      it->start = r_expr();
+      it->end = r_expr();
+      it->step = r_expr();
+    }
+    zor_add_element(&list, x, &use_locus, it);
+    r_rparen();
+    r_rparen();
+  }
+  r_rparen();
+  zor_take_elements(&list, e);
+}
+
 static zor_constructor *r_constructor() {
   zor_constructor *head = nullptr, **tail = &head;
   r_lparen();
@@ -1671,7 +1735,7 @@ static zor_expr *r_expr() {
     e->shape = r_shape(e->rank);
     break;
   case EXPR_ARRAY:
-    e->value.constructor.c = r_constructor();
+    r_array_elements(e);
     e->shape = r_shape(e->rank);
     break;
   case EXPR_PROCEDURE:

@@ -26,6 +26,12 @@ static int show_level;  // nesting depth of contained namespaces
 
 static zor_cbinding *cbinding_root;
 
+// The registry's records belong to the run.
+void zor_show_reset() {
+  show_level = 0;
+  cbinding_root = nullptr;
+}
+
 static int compare_cbinding(void *a, void *b) {
   return strcmp(static_cast<zor_cbinding *>(a)->name,
                 static_cast<zor_cbinding *>(b)->name);
@@ -42,6 +48,8 @@ void zor_cbinding_init() {
   free_cbindings(cbinding_root);
   cbinding_root = nullptr;
 }
+
+void zor_cbinding_done() { zor_cbinding_init(); }
 
 static const char *cbinding_name(zor_cbind_type type) {
   switch (type) {
@@ -309,6 +317,16 @@ static void show_constructor(zor_constructor *c) {
   }
 }
 
+// The elements of a packed array, as show_constructor shows a list.
+static void show_packed(zor_expr *e) {
+  for (long i = 0, n = zor_packed_count(e); i < n; i++) {
+    if (i > 0) zor_status(", ");
+    zor_expr *x = zor_packed_element(e, i);
+    zor_show_expr(x);
+    zor_free_expr(x);
+  }
+}
+
 static void show_actual_arglist(zor_actual_arglist *a) {
   zor_status("[");
   for (bool first = true; a != nullptr; a = a->next, first = false) {
@@ -422,6 +440,7 @@ void zor_show_expr(zor_expr *e) {
       break;
     case EXPR_ARRAY:
       zor_status("acons(cons=");
+      if (zor_is_packed(e)) show_packed(e);
       show_constructor(e->value.constructor.c);
       if (e->ref != nullptr) {
         zor_status(", ref=");

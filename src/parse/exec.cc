@@ -1186,6 +1186,18 @@ match zor_match_call() {
       m = zor_match_call_expr(sym, &pointer);
       if (m == MATCH_NO) goto syntax;
       if (m != MATCH_YES) return m;
+      // The designator read its argument list as a reference through the
+      // pointer: the call keeps the pointer and the arguments apart.
+      if (pointer->type == EXPR_FUNCTION && pointer->value.function.pointer != nullptr) {
+        zor_expr *call = pointer;
+        pointer = call->value.function.pointer;
+        arglist = call->value.function.actual;
+        call->value.function.pointer = nullptr;
+        call->value.function.actual = nullptr;
+        zor_free_expr(call);
+        if (zor_match_eos() != MATCH_YES) goto syntax;
+        goto done;
+      }
     } else {
       if (zor_add_subroutine(&sym->attr, sym->name, &where) == FAILURE)
         return MATCH_ERROR;
@@ -1203,6 +1215,7 @@ match zor_match_call() {
           zor_reference_st_label(a->u.label, ST_LABEL_TARGET) == FAILURE)
         goto cleanup;
 
+  done:
     new_st.type = EXEC_CALL;
     new_st.sym = sym;
     new_st.where = where;
@@ -2179,6 +2192,11 @@ syntax:
 
 static long long next_enumerator;  // the value of the next enumerator
 static bool enum_bind_c;           // the current ENUM has BIND(C)
+
+void zor_exec_reset() {
+  next_enumerator = 0;
+  enum_bind_c = false;
+}
 
 // ENUM [, BIND(C)]
 match zor_match_enum() {

@@ -75,6 +75,21 @@ static int char_pos;               // MODE_STRING: its offset
 static zor_locus token_locus;      // MODE_FORMAT: where the token starts
 static int token_pos;              // MODE_STRING: offset of the token
 
+void zor_format_reset() {
+  mode = MODE_STRING;
+  format_string = nullptr;
+  format_length = string_pos = 0;
+  at_end = false;
+  std::string().swap(copy_buffer);
+  last_char = 0;
+  last_copied = use_last_char = false;
+  saved_token = format_token{};
+  value = 0;
+  seen_data_desc = false;
+  char_locus = token_locus = zor_locus{};
+  char_pos = token_pos = 0;
+}
+
 // The next character of the text, upper case unless `in_string`; 0 at the
 // end.  Blanks outside quoted strings are not copied.
 static int next_char(int in_string) {

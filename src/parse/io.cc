@@ -121,6 +121,13 @@ static constexpr io_tag
 // The data transfer statement being matched; its list items look at the
 // unit.  None outside READ, WRITE and PRINT.
 static zor_dt *current_dt;
+static int io_nesting;
+
+void zor_io_reset() {
+  zor_format_asterisk = zor_st_label{};
+  current_dt = nullptr;
+  io_nesting = 0;
+}
 
 // ---------------------------------------------------------------------------
 // Freeing
@@ -609,7 +616,6 @@ static match io_iterator_rest(io_kind k, zor_locus old_loc, zor_locus where,
 // Implied DOs in an I/O list nest no deeper than expressions do: each
 // level is a frame of the matcher's recursion.
 constexpr int MAX_IO_NESTING = ZOR_MAX_EXPR_DEPTH;
-static int io_nesting;
 
 // ( item [, item ...] , iterator )
 static match match_io_iterator(io_kind k, zor_code **result) {

@@ -23,6 +23,7 @@ zor_code new_st;
 zor_st_label *zor_statement_label;
 zor_locus zor_statement_locus;
 int zor_spec_flag;
+void (*zor_unit_parsed_hook)(zor_namespace *ns);
 
 // Leaves the parser from any depth at an unexpected end of file; caught by
 // zor_parse_file.
@@ -1625,6 +1626,27 @@ static void parse_module() {
 static bool seen_blank_block_data;
 static zor_locus blank_block_data_locus;
 
+void zor_resolution_reset() {
+  zor_entry_reset();
+  zor_forall_reset();
+  zor_resolve_reset();
+  zor_resolve_decl_reset();
+  zor_resolve_expr_reset();
+  zor_scalarize_reset();
+  zor_interface_reset();
+}
+
+void zor_parse_reset() {
+  zor_state_stack = nullptr;
+  new_st = zor_code{};
+  zor_statement_label = nullptr;
+  zor_statement_locus = zor_locus{};
+  zor_spec_flag = 0;
+  nesting_depth = 0;
+  seen_blank_block_data = false;
+  blank_block_data_locus = zor_locus{};
+}
+
 static void parse_block_data() {
   zor_symbol *sym = zor_state_stack->sym;
   if (sym == nullptr || strcmp(sym->name, "_zor_blank_block_data") == 0) {
@@ -1667,6 +1689,27 @@ static int error_count() {
   int errors = 0;
   zor_get_errors(nullptr, &errors);
   return errors;
+}
+
+// Frees the code of a finished unit and of the procedures it contains: it
+// has been resolved, dumped, written to its module file and displayed, and
+// no later unit reads it, so the next unit reuses its memory instead of
+// the tree of the whole file staying in memory to the end.  The symbols
+// stay (the later units and the end-of-file checks compare with them), and
+// so do the actual lists of the external references, which the end-of-file
+// checks compare with each other.
+static void free_finished_code(zor_namespace *unit) {
+  zor_keep_global_ref_lists(true);
+  std::vector<zor_namespace *> pending{unit};
+  while (!pending.empty()) {
+    zor_namespace *ns = pending.back();
+    pending.pop_back();
+    zor_free_statements(ns->code);
+    ns->code = nullptr;
+    for (zor_namespace *c = ns->contained; c != nullptr; c = c->sibling)
+      pending.push_back(c);
+  }
+  zor_keep_global_ref_lists(false);
 }
 
 // What happens to a unit once its END statement has been accepted.  Each
@@ -1780,10 +1823,13 @@ void zor_parse_file() {
 
       zor_current_ns = unit_ns;
       unit_ns->code = s.head;
+      if (zor_unit_parsed_hook != nullptr) zor_unit_parsed_hook(unit_ns);
       if (!run_unit_pipeline(unit_ns, s, gsym)) break;
 
-      for (zor_namespace *ns = unit_ns; ns != nullptr; ns = ns->sibling)
+      for (zor_namespace *ns = unit_ns; ns != nullptr; ns = ns->sibling) {
+        free_finished_code(ns);
         finished.push_back(ns);
+      }
       unit_ns = nullptr;
       zor_pop_state();
       zor_done_2();
@@ -1807,8 +1853,12 @@ void zor_parse_file() {
   }
 
 done:
+  // A unit that stopped at its errors still holds the rename list of the
+  // USE statement it read last.
+  zor_done_2();
   zor_state_stack = &bottom;
   zor_current_ns = nullptr;
+  zor_free_kept_global_ref_lists();
   if (unit_ns != nullptr) zor_free_namespace(unit_ns);
   for (zor_namespace *ns : finished) {
     ns->sibling = nullptr;

@@ -124,6 +124,11 @@ match zor_match_st_function();
 // file in '%s'").
 void zor_parse_file();
 
+// For the tests only: when set, called with each program unit's namespace
+// once the unit has been parsed, before it is resolved (a test ends a run
+// there with an internal error).  None in the program.
+extern void (*zor_unit_parsed_hook)(zor_namespace *ns);
+
 // ---------------------------------------------------------------------------
 // Code nodes (st.cc)
 // ---------------------------------------------------------------------------
@@ -487,3 +492,23 @@ zor_try zor_resolve_dt(zor_code *c);
 // descriptors seen in format string at %L".  `is_input`: the statement
 // reads (a zero width is then not allowed).
 zor_try zor_check_format_string(zor_expr *e, int is_input, int has_data_item);
+
+// ---------------------------------------------------------------------------
+// Process-wide state
+// ---------------------------------------------------------------------------
+
+// Each puts the state of its source file back as a fresh process has it
+// (zor_reset_run_state calls them all at the start and the end of a run).
+// None reads a record: after an early end the run's records are about to
+// be freed.
+void zor_decl_reset();
+void zor_exec_reset();
+void zor_format_reset();
+void zor_io_reset();
+void zor_match_reset();
+void zor_matchexp_reset();
+void zor_primary_reset();
+void zor_parse_reset();
+// The state of semantic analysis, which the parser runs after each unit
+// (the driver reaches it through here).
+void zor_resolution_reset();

@@ -37,6 +37,28 @@ struct dying_symbol {
 };
 static dying_symbol *dying;
 
+static zor_typespec pending_ts[26];  // types of the IMPLICIT statement being read
+static int pending_flag[26];
+static int bad_letter;               // the last letter found already set, or 0
+static void free_label_indexes();
+
+// The symbols, namespaces and global symbols are records of the run.
+void zor_symbol_reset() {
+  zor_current_ns = nullptr;
+  zor_gsym_root = nullptr;
+  changed_syms = nullptr;
+  changed_st = nullptr;
+  next_internal_label = 100000;
+  namelist_override = 0;
+  dying = nullptr;
+  for (int i = 0; i < 26; i++) {
+    pending_ts[i] = zor_typespec{};
+    pending_flag[i] = 0;
+  }
+  bad_letter = 0;
+  free_label_indexes();
+}
+
 static zor_locus *here(zor_locus *where) {
   return where != nullptr ? where : &zor_current_locus;
 }
@@ -213,9 +235,33 @@ static void free_generic_tree(zor_symtree *st) {
 
 // The labels of a namespace by number, beside its list: a unit may hold
 // tens of thousands of labels, too many to search the list for each one.
+// Every index is on one list, so that a run that ends early frees the
+// indexes of the namespaces it leaves behind.
 struct zor_label_index {
   std::unordered_map<int, zor_st_label *> by_number;
+  zor_label_index *prev = nullptr, *next = nullptr;
+  zor_label_index();
+  ~zor_label_index();
+  zor_label_index(const zor_label_index &) = delete;
+  zor_label_index &operator=(const zor_label_index &) = delete;
 };
+
+static zor_label_index *label_indexes;
+
+zor_label_index::zor_label_index() : next(label_indexes) {
+  if (next != nullptr) next->prev = this;
+  label_indexes = this;
+}
+
+zor_label_index::~zor_label_index() {
+  if (prev != nullptr) prev->next = next;
+  else label_indexes = next;
+  if (next != nullptr) next->prev = prev;
+}
+
+static void free_label_indexes() {
+  while (label_indexes != nullptr) delete label_indexes;
+}
 
 void zor_free_namespace(zor_namespace *ns) {
   if (ns == nullptr) return;
@@ -1359,9 +1405,22 @@ static bool any_component(zor_symbol *derived, Test test, int depth = 0) {
   return false;
 }
 
-bool zor_derived_private(zor_symbol *derived) {
-  return any_component(derived, [](zor_component *c) { return c->access == ACCESS_PRIVATE; });
+// A component without an access of its own has its type's default, which
+// a PRIVATE statement in the type definition made PRIVATE.
+static bool derived_private(zor_symbol *derived, int depth) {
+  if (derived == nullptr || depth > 1000) return false;
+  for (zor_component *c = derived->components; c != nullptr; c = c->next) {
+    if (c->access == ACCESS_PRIVATE ||
+        (c->access == ACCESS_UNKNOWN && derived->component_access == ACCESS_PRIVATE))
+      return true;
+    if (c->ts.type == BT_DERIVED && !c->pointer && c->ts.derived != derived &&
+        derived_private(c->ts.derived, depth + 1))
+      return true;
+  }
+  return false;
 }
+
+bool zor_derived_private(zor_symbol *derived) { return derived_private(derived, 0); }
 bool zor_pointer_component(zor_symbol *derived) {
   return any_component(derived, [](zor_component *c) { return c->pointer != 0; });
 }
@@ -1509,9 +1568,8 @@ zor_user_op *zor_find_uop(const char *name, zor_namespace *ns) {
 // Implicit typing
 // ---------------------------------------------------------------------------
 
-static zor_typespec pending_ts[26];  // types of the IMPLICIT statement being read
-static int pending_flag[26];
-static int bad_letter;               // the last letter found already set, or 0
+// The IMPLICIT statement being read: pending_ts, pending_flag and
+// bad_letter, declared with the other state at the top.
 
 void zor_implicit_types(zor_namespace *ns, int parent_types) {
   for (int i = 0; i < 26; i++) {

@@ -79,10 +79,10 @@ class ExprTest : public SourceTest {
   }
 
   // The values of a flat INTEGER constructor, comma separated.
-  static std::string elements(const zor_expr *e) {
+  static std::string elements(zor_expr *e) {
     if (e == nullptr || e->type != EXPR_ARRAY) return "<not array>";
     std::string s;
-    for (zor_constructor *c = e->value.constructor.c; c != nullptr; c = c->next) {
+    for (zor_constructor *c = zor_constructor_list(e); c != nullptr; c = c->next) {
       if (!s.empty()) s += ",";
       s += c->iterator != nullptr ? "<iter>" : int_value(c->expr);
     }
