@@ -378,3 +378,19 @@ int zor_extend_assign(zor_code *c, zor_namespace *ns);
 // defined operators: SUCCESS when it became a (resolved) reference to a
 // specific function, FAILURE with nothing reported when none fits.
 zor_try zor_extend_expr(zor_expr *e);
+
+// ---------------------------------------------------------------------------
+// Process-wide state
+// ---------------------------------------------------------------------------
+
+// Each puts the state of its source file back as a fresh process has it
+// (zor_reset_run_state calls them all at the start and the end of a run).
+// None reads a record: after an early end the run's records are about to
+// be freed.
+void zor_entry_reset();
+void zor_forall_reset();
+void zor_resolve_reset();
+void zor_resolve_decl_reset();
+void zor_resolve_expr_reset();
+void zor_scalarize_reset();
+void zor_interface_reset();
