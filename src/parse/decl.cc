@@ -42,6 +42,26 @@ static int bind_name_given;             // a NAME= clause was written
 static int bind_flag;                   // the NAME= label has been used
 static zor_symbol *procedure_interface; // PROCEDURE ( name ); none: ( )
 static zor_locus type_locus;            // the name of TYPE ( name )
+static zor_symtree *shared_node;
+static const zor_namespace *module_entries_unit;
+static std::unordered_map<const zor_symbol *, const zor_namespace *> module_entries;
+
+void zor_decl_reset() {
+  zor_ts_locus = zor_locus{};
+  zor_ts_locus_end = nullptr;
+  current_ts = zor_typespec{};
+  current_attr = symbol_attribute{};
+  current_as = nullptr;
+  current_cas = nullptr;
+  seen_colon = old_char_selector = suppress_kindspec = 0;
+  bind_name = nullptr;
+  bind_name_given = bind_flag = 0;
+  procedure_interface = nullptr;
+  type_locus = zor_locus{};
+  shared_node = nullptr;
+  module_entries_unit = nullptr;
+  std::unordered_map<const zor_symbol *, const zor_namespace *>().swap(module_entries);
+}
 
 // The attribute keywords of a type declaration statement.
 enum decl_types : int {
@@ -349,13 +369,14 @@ error:
 // ---------------------------------------------------------------------------
 
 // In free form a type keyword must be followed by one of these, so that a
-// name such as "realpart" is not read as a type.
+// name such as "realpart" is not read as a type (")" closes the type of
+// PROCEDURE ( type-spec )).
 static bool type_keyword_ends() {
   if (zor_current_form != FORM_FREE) return true;
   const char *p = zor_current_locus.nextc;
   if (p == nullptr) return false;
   int c = static_cast<unsigned char>(*p);
-  return c == ' ' || c == '\t' || c == '(' || c == '*' || c == ',' || c == ':';
+  return c == ' ' || c == '\t' || c == '(' || c == '*' || c == ',' || c == ':' || c == ')';
 }
 
 match zor_match_type_spec(zor_typespec *ts, int kind_flag) {
@@ -1585,10 +1606,44 @@ syntax:
   return MATCH_ERROR;
 }
 
-// PROCEDURE ( [interface-name] ) ..., after "procedure (".
+// PROCEDURE ( type-spec ): an implicit interface of a function with that
+// result type.  It is described by an artificial function symbol of the
+// scope, one for each type and kind (a character length or a derived type
+// gets one of its own), named so that it cannot meet a user's name.
+static match typed_interface(zor_symbol **result) {
+  static int serial = 0;
+  zor_locus start = zor_current_locus;
+  zor_typespec ts;
+  match m = zor_match_type_spec(&ts, 1);
+  if (m != MATCH_YES || zor_match_char(')') != MATCH_YES) {
+    zor_current_locus = start;
+    return m == MATCH_ERROR ? m : MATCH_NO;
+  }
+  std::string type = zor_basic_typename(ts.type);
+  for (char &c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const bool shared = ts.type != BT_CHARACTER && ts.type != BT_DERIVED;
+  const char *name = shared ? zor_get_fstring("_%s_%d", type.c_str(), ts.kind)
+                            : zor_get_fstring("_%s_%d_%d", type.c_str(), ts.kind, ++serial);
+  zor_symbol *sym = nullptr;
+  if (zor_get_symbol(name, nullptr, &sym) != 0 || sym == nullptr) return MATCH_ERROR;
+  if (sym->attr.flavor != FL_PROCEDURE) {
+    sym->ts = ts;
+    sym->attr.artificial = 1;
+    sym->result = sym;
+    if (zor_add_flavor(&sym->attr, FL_PROCEDURE, sym->name) == FAILURE ||
+        zor_add_function(&sym->attr, sym->name) == FAILURE)
+      return MATCH_ERROR;
+  }
+  *result = sym;
+  return MATCH_YES;
+}
+
+// PROCEDURE ( [interface-name | type-spec] ) ..., after "procedure (".
 match zor_match_procedure() {
   procedure_interface = nullptr;
-  if (zor_match_char(')') != MATCH_YES) {
+  if (match m = typed_interface(&procedure_interface); m != MATCH_NO) {
+    if (m == MATCH_ERROR) return m;
+  } else if (zor_match_char(')') != MATCH_YES) {
     char name[ZOR_MAX_SYMBOL_LEN + 1];
     match m = zor_match_name(name);
     if (m == MATCH_ERROR) return m;
@@ -1686,8 +1741,7 @@ static bool shareable_with_host(const zor_symbol *s) {
 }
 
 // The node the current procedure heading shared into its scope, removed
-// again if the heading fails.
-static zor_symtree *shared_node;
+// again if the heading fails (declared with the other state above).
 
 static void drop_shared_node() {
   if (shared_node == nullptr) return;
@@ -2033,9 +2087,8 @@ fail:
 // that holds each ENTRY statement.  Such an entry lives in the module's
 // scope, where every procedure of the module sees it alike; only this
 // record tells the holder apart.  It is kept for one unit (its outermost
-// scope), whose namespaces all live until the end of the run.
-static const zor_namespace *module_entries_unit;
-static std::unordered_map<const zor_symbol *, const zor_namespace *> module_entries;
+// scope), whose namespaces all live until the end of the run.  (Declared
+// with the other state above.)
 
 static const zor_namespace *outermost(const zor_namespace *ns) {
   while (ns->parent != nullptr) ns = ns->parent;
@@ -2160,10 +2213,7 @@ match zor_match_entry() {
       zor_add_procedure(&entry->attr, PROC_MODULE, entry->name) == FAILURE)
     return MATCH_ERROR;
 
-  if (!at_end && zor_match_eos() != MATCH_YES) {
-    zor_syntax_error(ST_ENTRY);
-    return MATCH_ERROR;
-  }
+  if (!at_end && zor_match_eos() != MATCH_YES) return zor_syntax_error_match(ST_ENTRY);
   if (proc != nullptr) {
     entry->attr.recursive = proc->attr.recursive;
     entry->attr.elemental = proc->attr.elemental;
@@ -2484,10 +2534,7 @@ static match match_access(const char *keyword, zor_statement bare,
     *st = bare;
     return MATCH_YES;
   }
-  if (bare == ST_PRIVATE && zor_current_state() == COMP_DERIVED) {
-    zor_syntax_error(bare);
-    return MATCH_ERROR;
-  }
+  if (bare == ST_PRIVATE && zor_current_state() == COMP_DERIVED) return zor_syntax_error_match(bare);
   *st = ST_ATTR_DECL;
   return access_attr_decl(bare);
 }

@@ -127,6 +127,12 @@ struct type_cycles {
 }  // namespace
 static type_cycles cycles;
 
+void zor_resolve_decl_reset() {
+  formal_ns_flag = 1;
+  data_root = nullptr;
+  cycles = type_cycles{};
+}
+
 // The derived types of the non-pointer components of `d`.
 static std::vector<zor_symbol *> component_types(zor_symbol *d) {
   std::vector<zor_symbol *> out;
@@ -672,6 +678,13 @@ static zor_try check_symbol(zor_symbol *sym) {
               "have a constant length", sym->name, &sym->declared_at);
     return FAILURE;
   }
+  // C passes such an argument by value, with no way to leave it out.
+  if (const zor_symbol *proc = sym->ns != nullptr ? sym->ns->proc_name : nullptr;
+      a.value && a.optional && a.dummy && proc != nullptr && proc->attr.bind) {
+    zor_error("Variable '%s' at %L cannot have both the OPTIONAL and the VALUE attribute "
+              "because procedure '%s' is BIND(C)", sym->name, &sym->declared_at, proc->name);
+    return FAILURE;
+  }
 
   if (a.save && ns != nullptr && ns->save_all) {
     zor_error("Symbol '%s' at %L has the SAVE attribute in a program unit with the "
@@ -759,7 +772,7 @@ static zor_try check_symbol(zor_symbol *sym) {
 static bool explicit_interface(const zor_symbol *ifc, int depth = 0) {
   if (ifc == nullptr || depth > 32) return true;
   const symbol_attribute &a = ifc->attr;
-  if (a.intrinsic || a.use_assoc || a.abstract || a.if_source == IFSRC_DECL ||
+  if (a.intrinsic || a.use_assoc || a.abstract || a.artificial || a.if_source == IFSRC_DECL ||
       a.if_source == IFSRC_IFBODY || ifc->formal != nullptr || ifc->formal_ns != nullptr ||
       a.proc == PROC_MODULE || a.proc == PROC_INTERNAL)
     return true;
@@ -1303,9 +1316,15 @@ static zor_try resolve_common_var(zor_symbol *sym, bool blank) {
   return SUCCESS;
 }
 
-static zor_try resolve_common_block(common_head *c) {
+static zor_try resolve_common_block(const char *name, common_head *c) {
   for (; c != nullptr; c = c->next) {
     if (c->use_assoc) continue;
+    // A BIND or SAVE statement names the block; only COMMON gives it members.
+    if (c->head == nullptr && (c->is_bind_c || c->saved)) {
+      zor_error("COMMON block '/%s/' at %L in a %s statement does not appear in a COMMON "
+                "statement", name, &c->where, c->is_bind_c ? "BIND" : "SAVE");
+      return FAILURE;
+    }
     for (zor_symbol *sym = c->head; sym != nullptr; sym = sym->common_next)
       if (!sym->attr.use_assoc && resolve_common_var(sym, false) == FAILURE)
         return FAILURE;
@@ -1317,7 +1336,7 @@ static zor_try resolve_common_tree(zor_symtree *st) {
   if (st == nullptr) return SUCCESS;
   if (resolve_common_tree(st->left) == FAILURE) return FAILURE;
   if (resolve_common_tree(st->right) == FAILURE) return FAILURE;
-  return resolve_common_block(st->n.common);
+  return resolve_common_block(st->name, st->n.common);
 }
 
 zor_try resolve_common_blocks(zor_namespace *ns) {

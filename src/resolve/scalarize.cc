@@ -27,6 +27,22 @@ int forall_sc_flag;
 
 static zor_sc_context *info;
 
+// The placeholder intrinsic records of the run-time support routines, by
+// name, and the two bound inquiries, made when first asked for.
+static std::map<std::string, zor_intrinsic_sym> placeholders;
+struct bound_entry {
+  zor_intrinsic_sym *isym;
+  const char *name, *iname;
+};
+static bound_entry bound_entries[2];
+
+void zor_scalarize_reset() {
+  forall_sc_flag = 0;
+  info = nullptr;
+  placeholders.clear();
+  for (bound_entry &b : bound_entries) b = bound_entry{};
+}
+
 // ---------------------------------------------------------------------------
 // Contexts
 // ---------------------------------------------------------------------------
@@ -172,8 +188,7 @@ static zor_code *dealloc_temp(zor_symbol *sym) {
 // The run-time support routines are named calls carrying a placeholder
 // intrinsic record, one per name.
 static zor_intrinsic_sym *placeholder(const char *name) {
-  static std::map<std::string, zor_intrinsic_sym> table;
-  auto [it, added] = table.try_emplace(name);
+  auto [it, added] = placeholders.try_emplace(name);
   zor_intrinsic_sym *p = &it->second;
   if (added) {
     memset(p, 0, sizeof *p);
@@ -224,12 +239,7 @@ zor_expr *zor_runtime_function(const char *name, bt type, int kind) {
 // pointer-integer kind.
 zor_expr *zor_bound_ref(const char *name, zor_expr *array, int dim) {
   // The two entries and their names, looked up once: every loop asks.
-  struct entry {
-    zor_intrinsic_sym *isym;
-    const char *name, *iname;
-  };
-  static entry bounds[2];
-  entry &b = bounds[name[0] == 'u'];
+  bound_entry &b = bound_entries[name[0] == 'u'];
   if (b.name == nullptr) {
     b.isym = zor_find_function(name);
     b.name = zor_get_string(name);

@@ -775,6 +775,13 @@ int walk_depth;
 
 }  // namespace
 
+static void reset_iterator_stacks() {
+  std::vector<expansion_frame>().swap(expansion_stack);
+  std::vector<zor_iterator *>().swap(check_stack);
+  walk_budget_used = 0;
+  walk_depth = 0;
+}
+
 zor_try zor_check_iter_variable(zor_expr *e) {
   if (e == nullptr || e->symbol == nullptr) return FAILURE;
   for (const expansion_frame &f : expansion_stack)
@@ -1221,6 +1228,12 @@ struct element_cache {
 
 }  // namespace
 
+static void reset_element_cache() {
+  cache.serial = -1;
+  cache.head = nullptr;
+  std::vector<zor_constructor *>().swap(cache.plain);
+}
+
 static void release_element_cache(const zor_constructor *head) {
   if (head != nullptr && cache.head == head) {
     cache.head = nullptr;
@@ -1518,6 +1531,15 @@ static bignum constructor_size(zor_constructor *c);
 // too large to expand.
 constexpr int max_varying_trips = 1 << 16;
 static bool size_too_big;
+
+// The cons_type state is declared above its users; the reset of the whole
+// file's state sits here, after all of it.
+void zor_array_reset() {
+  reset_iterator_stacks();
+  reset_element_cache();
+  cons_type = type_state{};
+  size_too_big = false;
+}
 
 static bignum element_size(zor_expr *e) {
   if (e == nullptr) return nullptr;

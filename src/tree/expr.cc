@@ -57,6 +57,21 @@ static void release(bignum x) {
 
 static zor_shapes *shape_blocks;  // newest first
 static int shape_next = ZOR_SHAPE_BLOCK;
+static int init_check_depth;
+static zor_symbol *spec_tracker;
+static int elemental_exemption;  // inside the argument of a type-parameter inquiry
+
+// The shape blocks are records of the run.
+void zor_expr_reset() {
+  zor_simplify_mode = SIMP_REGULAR;
+  expr_serial = 0;
+  temporary_serial = 0;
+  shape_blocks = nullptr;
+  shape_next = ZOR_SHAPE_BLOCK;
+  init_check_depth = 0;
+  spec_tracker = nullptr;
+  elemental_exemption = 0;
+}
 
 bignum *zor_get_shape(int n) {
   if (n <= 0) return nullptr;
@@ -451,7 +466,8 @@ zor_actual_arglist *zor_copy_actual_arglist(zor_actual_arglist *a) {
 }
 
 void zor_free_actual_arglist(zor_actual_arglist *a) {
-  if (a != nullptr) zor_delete_global_ref(a);
+  if (a == nullptr || zor_kept_global_ref_list(a)) return;
+  zor_delete_global_ref(a);
   while (a != nullptr) {
     zor_actual_arglist *next = a->next;
     if (a->type != ARG_ALT_RETURN) zor_free_expr(a->u.expr);
@@ -1643,7 +1659,7 @@ static bool holds_call(zor_expr *e) {
 
 // How deep zor_check_init_expr is nested: the elements of a constructor
 // are checked one by one, an implied DO's before its variable has values.
-static int init_check_depth;
+// (init_check_depth, declared above.)
 
 zor_try zor_check_init_expr(zor_expr *e) {
   if (e == nullptr) return SUCCESS;
@@ -1682,8 +1698,8 @@ match zor_match_init_expr(zor_expr **result) {
   return MATCH_YES;
 }
 
-// The procedure whose dummies the current specification expression uses.
-static zor_symbol *spec_tracker;
+// The procedure whose dummies the current specification expression uses
+// is spec_tracker, declared above.
 
 // The procedure or ENTRY of the current scope whose dummy list holds `sym`.
 static zor_symbol *dummy_owner(zor_symbol *sym) {
@@ -1731,7 +1747,6 @@ static bool in_common(zor_symbol *sym) {
 
 static zor_try check_restricted(zor_expr *e);
 static zor_try check_elemental_exempt(zor_expr *e);
-static int elemental_exemption;  // inside the argument of a type-parameter inquiry
 
 static zor_try check_restricted_variable(zor_expr *e) {
   zor_symbol *sym = e->symbol;
@@ -2014,6 +2029,20 @@ static zor_try check_procedure_target(zor_expr *pointer, zor_expr *target) {
   if (iface->attr.function && t->attr.subroutine) {
     zor_error("Interface mismatch in procedure pointer assignment at %L: '%s' is not a "
               "function", &target->where, t->name);
+    return FAILURE;
+  }
+  // Both results typed (an intrinsic's comes from its table, not its symbol).
+  const zor_symbol *want = iface->result != nullptr ? iface->result : iface;
+  const zor_symbol *have = t->result != nullptr ? t->result : t;
+  const bool typed = iface->attr.function && !t->attr.intrinsic &&
+                     want->ts.type != BT_UNKNOWN && want->ts.type != BT_PROCEDURE &&
+                     have->ts.type != BT_UNKNOWN && have->ts.type != BT_PROCEDURE;
+  if (typed && (want->ts.type != have->ts.type || want->ts.kind != have->ts.kind ||
+                (want->ts.type == BT_DERIVED && !zor_compare_types(
+                     const_cast<zor_typespec *>(&want->ts), const_cast<zor_typespec *>(&have->ts))))) {
+    zor_error("Interface mismatch in procedure pointer assignment at %L: Type mismatch in "
+              "function result (%s/%s)", &target->where, zor_typename(&want->ts),
+              zor_typename(&have->ts));
     return FAILURE;
   }
   return SUCCESS;

@@ -98,7 +98,7 @@ enum internal_value : int {
   IVALUES_NAN = 30,
   IVALUES_ROUNDING = 31,
   IVALUES_SQRT = 32,
-  IVALUES_UNDERFLOAT_FLAG = 33
+  IVALUES_UNDERFLOW_FLAG = 33
 };
 
 enum zor_access : unsigned {
@@ -1408,3 +1408,15 @@ zor_try zor_array_ref_shape(zor_array_ref *ar, zor_array_spec *as, bignum *shape
 // Whether the two operands of `operation` conform; reports "Incompatible
 // ranks in %s at %L" and the shape and size mismatches.
 zor_try zor_check_conformance(const char *operation, zor_expr *a, zor_expr *b);
+
+// ---------------------------------------------------------------------------
+// Process-wide state
+// ---------------------------------------------------------------------------
+
+// Each puts the state of its source file back as a fresh process has it
+// (zor_reset_run_state calls them all at the start and the end of a run).
+// None reads a record: after an early end the run's records are about to
+// be freed.
+void zor_array_reset();
+void zor_expr_reset();
+void zor_symbol_reset();

@@ -9,11 +9,6 @@
 
 namespace {
 
-struct fold_case {
-  const char *call;
-  const char *value;
-};
-
 class ArrayFoldTest : public IntrinsicTest {
  public:
   // A folded constant as text; an array as its elements in array element
