@@ -172,7 +172,7 @@ bignum bi_not(bignum a, int kind);
 bignum bi_shift(bignum a, int kind, int shift, int circular);
 
 // ---------------------------------------------------------------------------
-// Big reals (bigreal.cc, bigreal-decimal.cc, bigreal-elementary.cc)
+// Big reals (bigreal.cc)
 // ---------------------------------------------------------------------------
 //
 // A real value is a bignum whose magnitude is the mantissa M (its `sign`
@@ -480,3 +480,14 @@ zor_expr *zor_le(zor_expr *op1, zor_expr *op2);
 int zor_compare_string(zor_expr *a, zor_expr *b, const int *table);
 // True for an array constructor expression with no elements.
 bool zor_zero_size_array(zor_expr *e);
+
+// ---------------------------------------------------------------------------
+// Process-wide state
+// ---------------------------------------------------------------------------
+
+// Each puts the state of its source file back as a fresh process has it
+// (zor_reset_run_state calls them all at the start and the end of a run).
+// None reads a record: after an early end the run's records are about to
+// be freed.
+void zor_bigint_reset();
+void zor_bigreal_reset();

@@ -43,6 +43,16 @@ static int listed_count;   // numbers on the active list
 static int check_level;
 static int serial_counter;
 
+// The number records are records of the run; only the lists and counters
+// are reset.
+void zor_bigint_reset() {
+  bi_0 = bi_1 = bi_2 = bi_10 = bi_m1 = bi_maxint = bi_minint = nullptr;
+  free_list = active_list = nullptr;
+  free_count = active_count = listed_count = 0;
+  check_level = 0;
+  serial_counter = 0;
+}
+
 // ---------------------------------------------------------------------------
 // Records, references and checks
 // ---------------------------------------------------------------------------
@@ -89,13 +99,14 @@ static void check(bignum x) {
   }
 }
 
-// Makes room for n digits; new digits are zero.
+// Makes room for n digits; new digits are zero.  The digits are records of
+// the run like the number itself, so that a run that ends early frees them.
 static void reserve(bignum x, int n) {
   if (n <= x->max_comps) return;
   int size = std::max(2 * x->max_comps, n);
-  comp *p = static_cast<comp *>(std::realloc(x->comps, sizeof(comp) * size));
-  if (!p) zor_fatal_error("Out of memory-- malloc() failed");
-  std::memset(p + x->max_comps, 0, sizeof(comp) * (size - x->max_comps));
+  auto *p = static_cast<comp *>(zor_getmem(sizeof(comp) * static_cast<size_t>(size)));
+  if (x->max_comps > 0) std::memcpy(p, x->comps, sizeof(comp) * static_cast<size_t>(x->max_comps));
+  zor_free(x->comps);
   x->comps = p;
   x->max_comps = size;
 }
@@ -112,8 +123,7 @@ static bignum alloc(int n) {
     std::memset(x->comps, 0, sizeof(comp) * n);
   } else {
     x = static_cast<bignum>(zor_getmem(sizeof(_bignum)));
-    x->comps = static_cast<comp *>(std::calloc(n, sizeof(comp)));
-    if (!x->comps) zor_fatal_error("Out of memory-- malloc() failed");
+    x->comps = static_cast<comp *>(zor_getmem(sizeof(comp) * static_cast<size_t>(n)));
     x->max_comps = n;
   }
   x->refs = 1;
@@ -223,7 +233,7 @@ void big_initialize() {
 static void release_list(bignum list) {
   while (list) {
     bignum next = list->next;
-    std::free(list->comps);
+    zor_free(list->comps);
     zor_free(list);
     list = next;
   }

@@ -9,9 +9,11 @@
 //
 // Internally a finite value is handled as M * 2^e, with e the exponent of
 // the mantissa's lowest bit (`lsb_exponent`); exponents are 64-bit so that
-// scaling by any machine integer cannot overflow them.  Decimal conversion
-// is in bigreal-decimal.cc and the elementary functions are in
-// bigreal-elementary.cc; both build on the routines exported here.
+// scaling by any machine integer cannot overflow them.  After the exact
+// operations come the conversions from and to decimal text and the
+// elementary functions (exponential, logarithm, trigonometric, hyperbolic,
+// real powers), which are computed at a working precision above the
+// format's and rounded once at the end.
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -1298,6 +1300,17 @@ struct fixed_constant {
 
 static fixed_constant pi_fixed, ln2_fixed, ln10_fixed;
 
+// The working formats by precision, made when first asked for.
+static std::map<long, zor_ff> work_formats;
+
+void zor_bigreal_reset() {
+  super = zor_ff{};
+  bg_pi = bg_half_pi = bg_two_pi = bg_e = bg_ln2 = bg_ln10 = nullptr;
+  zor_arithmetic_locus = nullptr;
+  for (fixed_constant *c : {&pi_fixed, &ln2_fixed, &ln10_fixed}) *c = fixed_constant{};
+  work_formats.clear();
+}
+
 static bignum divide_small(bignum x, long d) {
   if (d <= 65536) return bi_int_divide(x, static_cast<int>(d));
   return bi_divide(x, int64_to_bi(d));
@@ -1395,8 +1408,7 @@ static void elementary_done() {
 // A format of `digits` bits with a 24-bit exponent, wide enough that no
 // intermediate result of the functions below overflows or underflows.
 static zor_ff *work_format(long digits) {
-  static std::map<long, zor_ff> formats;
-  zor_ff &f = formats[digits];
+  zor_ff &f = work_formats[digits];
   if (f.radix == 0) make_work_format(&f, -2, 24, static_cast<int>(digits));
   return &f;
 }

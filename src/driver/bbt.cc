@@ -130,6 +130,17 @@ static std::vector<const char *> *string_index;
 static size_t string_count;
 static size_t unindexed_count;  // strings only in the tree (see MAX_PROBES)
 
+// The string store and the priority sequence as a fresh process has them.
+// The strings themselves are records of the run.
+void zor_bbt_reset() {
+  priority_state = 5341;
+  string_root = nullptr;
+  delete string_index;
+  string_index = nullptr;
+  string_count = 0;
+  unindexed_count = 0;
+}
+
 static size_t hash_text(const char *text, size_t length) {
   size_t h = 14695981039346656037ull;  // FNV-1a
   for (size_t i = 0; i < length; i++) {

@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <type_traits>
 
@@ -79,7 +80,8 @@ void zor_init_options();
 // the number of words from argv[0] to the end, plus one, so a word after
 // argv[0] exists when argc > 2.  Returns the number of words consumed (1, or
 // 2 for "-I dir").  Usage errors print their text on standard output and
-// exit with status 3; --help and --version print and exit with status 0;
+// end the run with status 3; --help and --version print and end it with
+// status 0;
 // "-fmod=" and "-fqkind=" problems are fatal errors.
 int zor_parse_arg(int argc, char **argv);
 
@@ -94,6 +96,39 @@ void zor_options_done();
 // Frees the module directory and the include directory list.  Safe to call
 // again.
 void release_options();
+
+// One whole run of the front end on the argument words (argv[0] is the
+// program's name), as from the command line: the same messages, files and
+// output; returns the exit status.  Every process-wide state starts fresh,
+// and everything the run allocated is freed before it returns, after a
+// fatal or internal error too, so that runs can follow each other in one
+// process.
+int zor_main(int argc, char **argv);
+
+// How many records the last zor_main had to free itself because the run
+// still held them although it ended normally (a leak); 0 after an early
+// end, whose records are freed that way by design.
+size_t zor_last_run_records_left();
+// For the fuzz targets: when set, a run that ends normally and still holds
+// records describes them (see zor_run_memory_end).
+extern bool zor_describe_records_left;
+
+// Puts every process-wide state of every subsystem back as a fresh process
+// has it: the start of a run, and its end, whichever way it ended.  Frees
+// the storage kept outside the records and closes the files left open;
+// never reads a record (after an early end they are about to be freed).
+void zor_reset_run_state();
+
+// Ends the run with `status`: thrown by zor_end_run, and caught only by
+// zor_main.
+struct zor_run_end {
+  int status;
+};
+
+// Ends the run with `status` (the fatal, internal and usage errors, --help
+// and --version).  Outside zor_main, where a test calls a routine of the
+// front end directly, it ends the process with that status instead.
+[[noreturn]] void zor_end_run(int status);
 
 // Start-up and shut-down of every subsystem, in their fixed orders:
 // zor_init_1/zor_done_1 once per run, zor_init_2/zor_done_2 around every
@@ -113,12 +148,26 @@ void *zor_getmem(size_t size);
 // Frees storage from zor_getmem; none is ignored.
 void zor_free(void *p);
 
+// From zor_run_memory_begin on, the storage zor_getmem hands out belongs to
+// the run; zor_run_memory_end frees all of it that is still held and
+// returns how many records that was (a run that ends normally frees its
+// records itself, so a count there means a leak).  Storage taken before the
+// run is left alone.
+// With `describe`, in the AddressSanitizer build, where the first records
+// still held were allocated goes to the standard error stream.
+void zor_run_memory_begin();
+size_t zor_run_memory_end(bool describe);
+
 // What a record from zor_getmem is counted as, for the memory report that
 // the benchmark reads (ZOR_MEMSTAT set in the environment: the peak bytes of
 // each account go to standard error at exit).  zor_getmem counts as
 // MEM_TREE: the statements, expressions and every other record.
 enum zor_mem_account { MEM_LINES, MEM_TREE, MEM_SYMBOLS, MEM_ACCOUNTS };
 void *zor_getmem_for(size_t size, zor_mem_account account);
+// The bytes of an account in use now (headers included), for tests that
+// measure what a structure costs; -1 in a build with the address
+// sanitizer, whose allocator keeps no accounts.
+std::int64_t zor_memory_in_use(zor_mem_account account);
 
 // The empty name is standard input; any other name is opened for reading
 // when it names a regular file.  None when it cannot be opened.
@@ -236,9 +285,9 @@ void zor_error_now(const char *format, ...);
 void zor_warning(int number, const char *format, ...);
 // Warning `number` printed and counted at once (same suppression).
 void zor_warning_now(int number, const char *format, ...);
-// Prints "Fatal Error: ..." and exits with status 1.
+// Prints "Fatal Error: ..." and ends the run with status 1.
 [[noreturn]] void zor_fatal_error(const char *format, ...);
-// Prints "Internal error: ..." and exits with status 3.
+// Prints "Internal error: ..." and ends the run with status 3.
 [[noreturn]] void zor_internal_error(const char *format, ...);
 // zor_error "Syntax error in %s statement at %C" with the statement's name.
 void zor_syntax_error(int statement_code);
@@ -297,3 +346,14 @@ const char *zor_get_string(const char *text);
                                                         ...);
 // Releases every interned string.  Safe to call again.
 void free_strings();
+
+// ---------------------------------------------------------------------------
+// Process-wide state
+// ---------------------------------------------------------------------------
+
+// Each puts the state of its source file back as a fresh process has it
+// (zor_reset_run_state calls them all at the start and the end of a run).
+// None reads a record: after an early end the run's records are about to
+// be freed.
+void zor_bbt_reset();
+void zor_error_reset();

@@ -1,10 +1,12 @@
 // Diagnostics: every error, warning, fatal error, internal error and status
 // line of the program goes through here.
 //
-// A message is built character by character, either for the standard error
-// stream (written once the message is complete) or, while the parser is trying
-// interpretations of a statement, into one of two one-message buffers (the
-// pending error and the pending warning).  Only the messages of the
+// A message is built from its format in two passes (the arguments and
+// positions first, then the text, copied a run of plain characters at a
+// time), either for the standard error stream (written once the message is
+// complete) or, while the parser is trying interpretations of a statement,
+// into one of two one-message buffers (the pending error and the pending
+// warning).  Only the messages of the
 // interpretation the parser keeps are printed and counted.
 //
 // A message that names source positions (%C, %L) is preceded by a display
@@ -51,6 +53,15 @@ void zor_error_init_1() {
 
 // An unbuffered message is collected here and written in one piece.
 static std::string immediate;
+
+void zor_error_reset() {
+  zor_suppress_error = 0;
+  errors = warnings = 0;
+  buffer_flag = use_warning_buffer = buffer_index = 0;
+  error_buffer.flag = warning_buffer.flag = 0;
+  terminal_width = 80;
+  std::string().swap(immediate);
+}
 
 static void error_char(int c) {
   if (!buffer_flag) {
@@ -653,7 +664,7 @@ void zor_fatal_error(const char *format, ...) {
   va_start(ap, format);
   error_print(MESSAGE_FATAL, 0, format, ap);
   va_end(ap);
-  exit(1);
+  zor_end_run(1);
 }
 
 void zor_internal_error(const char *format, ...) {
@@ -662,7 +673,7 @@ void zor_internal_error(const char *format, ...) {
   va_start(ap, format);
   error_print(MESSAGE_INTERNAL, 0, format, ap);
   va_end(ap);
-  exit(3);
+  zor_end_run(3);
 }
 
 void zor_syntax_error(int statement_code) {

@@ -23,6 +23,7 @@ constexpr int default_double_kind = 8;
 constexpr int default_logical_kind = 4;
 
 void zor_init_options() {
+  zor_source_file = nullptr;
   memset(&zor_option, 0, sizeof zor_option);
   zor_option.fixed_line_length = 72;
   zor_option.symbol_len = 63;
@@ -236,7 +237,7 @@ int zor_parse_arg(int argc, char **argv) {
       return 2;
     }
     zor_status("zor: Directory required after -I\n");
-    exit(3);
+    zor_end_run(3);
   }
 
   if (strncmp(word, "-fmod=", 6) == 0) {
@@ -246,23 +247,23 @@ int zor_parse_arg(int argc, char **argv) {
 
   if (strcmp(word, "--help") == 0) {
     print_help();
-    exit(0);
+    zor_end_run(0);
   }
   if (strcmp(word, "--version") == 0) {
     zor_status("zor %s\n", ZOR_VERSION);
-    exit(0);
+    zor_end_run(0);
   }
 
   if (diagnostics_format_option(word)) return 1;
 
   if (word[0] == '-') {
     zor_status("zor: Unrecognized option '%s'\n", word);
-    exit(3);
+    zor_end_run(3);
   }
 
   if (zor_source_file != nullptr) {
     zor_status("zor: Second source file '%s' found\n", word);
-    exit(3);
+    zor_end_run(3);
   }
   zor_source_file = word;
   return 1;

@@ -26,7 +26,32 @@
 // Start-up and shut-down
 // ---------------------------------------------------------------------------
 
+void zor_reset_run_state() {
+  zor_bbt_reset();
+  zor_error_reset();
+  zor_bigint_reset();
+  zor_bigreal_reset();
+  zor_scanner_reset();
+  zor_decl_reset();
+  zor_exec_reset();
+  zor_format_reset();
+  zor_io_reset();
+  zor_match_reset();
+  zor_matchexp_reset();
+  zor_primary_reset();
+  zor_parse_reset();
+  zor_resolution_reset();
+  zor_array_reset();
+  zor_expr_reset();
+  zor_symbol_reset();
+  zor_intrinsic_reset();
+  zor_dump_reset();
+  zor_show_reset();
+  zor_module_reset();
+}
+
 void zor_init_1() {
+  zor_reset_run_state();
   big_initialize();
   bg_init();
   zor_error_init_1();
@@ -47,6 +72,7 @@ void zor_init_2() {
 void zor_done_2() { zor_module_done_2(); }
 
 void zor_done_1() {
+  zor_cbinding_done();
   zor_scanner_done_1();
   zor_intrinsic_done_1();
   zor_simplify_done_1();
@@ -74,18 +100,75 @@ void zor_done_1() {
 // Larger requests go to malloc with the same header.  Under
 // AddressSanitizer every request goes to malloc, so that its checks see
 // each record.
+// GCC names AddressSanitizer by a macro, clang by a feature test.
 #if defined(__SANITIZE_ADDRESS__)
+#define ZOR_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZOR_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(ZOR_ADDRESS_SANITIZER)
+
+#include <sanitizer/asan_interface.h>
+
+namespace {
+
+// Every record is linked into the list of its owner (the run that is in
+// progress, or the process outside any run), so that the end of a run can
+// free what it still holds.  The link keeps the record 16-byte aligned.
+struct owned_link {
+  owned_link *prev, *next;
+};
+owned_link outside_records = {&outside_records, &outside_records};
+owned_link run_records = {&run_records, &run_records};
+owned_link *owner = &outside_records;
+
+void unlink(owned_link *l) {
+  l->prev->next = l->next;
+  l->next->prev = l->prev;
+}
+
+}  // namespace
 
 void *zor_getmem(size_t size) {
   if (size == 0) return nullptr;
-  void *p = calloc(1, size);
-  if (p == nullptr) zor_fatal_error("Out of memory-- malloc() failed");
-  return p;
+  auto *l = static_cast<owned_link *>(calloc(1, sizeof(owned_link) + size));
+  if (l == nullptr) zor_fatal_error("Out of memory-- malloc() failed");
+  l->next = owner->next;
+  l->prev = owner;
+  owner->next->prev = l;
+  owner->next = l;
+  return l + 1;
 }
 
 void *zor_getmem_for(size_t size, zor_mem_account) { return zor_getmem(size); }
 
-void zor_free(void *p) { free(p); }
+void zor_free(void *p) {
+  if (p == nullptr) return;
+  owned_link *l = static_cast<owned_link *>(p) - 1;
+  unlink(l);
+  free(l);
+}
+
+void zor_run_memory_begin() { owner = &run_records; }
+
+size_t zor_run_memory_end(bool describe) {
+  size_t left = 0;
+  while (run_records.next != &run_records) {
+    owned_link *l = run_records.next;
+    // Where the first few were allocated, from the sanitizer's records.
+    if (describe && left < 8) __asan_describe_address(l);
+    unlink(l);
+    free(l);
+    left++;
+  }
+  owner = &outside_records;
+  return left;
+}
+
+int64_t zor_memory_in_use(zor_mem_account) { return -1; }
 
 #else
 
@@ -105,6 +188,34 @@ struct free_piece {
 free_piece *free_lists[kClasses + 1];
 char *block_next;  // the unused rest of the newest block
 char *block_end;
+
+// The blocks and the malloc'd pieces of the run in progress (or of the
+// process outside any run), so that the end of a run can give them back.
+// A block starts with its link; a malloc'd piece is preceded by its own.
+struct block_link {
+  block_link *next;
+};
+struct large_link {
+  large_link *prev, *next;
+};
+constexpr size_t kBlockLink = 8;
+static_assert(sizeof(block_link) <= kBlockLink);
+block_link *blocks;
+large_link large_pieces = {&large_pieces, &large_pieces};
+int64_t live_pieces;
+
+// The owner's state outside the run, put back when the run ends.
+struct pool_state {
+  free_piece *free_lists[kClasses + 1];
+  char *block_next, *block_end;
+  block_link *blocks;
+  large_link large_pieces;
+  int64_t live_pieces;
+  int64_t live_bytes[MEM_ACCOUNTS];
+  int64_t live_total;
+  int64_t live_records[kLargeClass + 1];
+};
+pool_state outside;
 
 // Bytes in use by account (headers included), and their values when the
 // sum was highest.  Blocks counts what the pool took from malloc.
@@ -169,10 +280,14 @@ char *new_piece(size_t k) {
   if (static_cast<size_t>(block_end - block_next) < bytes) {
     // What is left of the old block is too small for this piece; the blocks
     // are never given back, so the rest is simply not used.
-    block_next = static_cast<char *>(malloc(kBlockSize));
-    if (block_next == nullptr) out_of_memory();
+    char *block = static_cast<char *>(malloc(kBlockSize));
+    if (block == nullptr) out_of_memory();
+    auto *link = reinterpret_cast<block_link *>(block);
+    link->next = blocks;
+    blocks = link;
     block_bytes += kBlockSize;
-    block_end = block_next + kBlockSize;
+    block_next = block + kBlockLink;
+    block_end = block + kBlockSize;
   }
   char *p = block_next;
   block_next += bytes;
@@ -192,8 +307,13 @@ inline void *get_piece(size_t size, zor_mem_account account) {
     piece = new_piece(k);
     bytes = k * kGrain;
   } else {
-    piece = static_cast<char *>(malloc(kHeader + size));
-    if (piece == nullptr) out_of_memory();
+    auto *link = static_cast<large_link *>(malloc(sizeof(large_link) + kHeader + size));
+    if (link == nullptr) out_of_memory();
+    link->next = large_pieces.next;
+    link->prev = &large_pieces;
+    large_pieces.next->prev = link;
+    large_pieces.next = link;
+    piece = reinterpret_cast<char *>(link + 1);
     k = kLargeClass;
     bytes = size;
   }
@@ -206,6 +326,7 @@ inline void *get_piece(size_t size, zor_mem_account account) {
   *reinterpret_cast<uint64_t *>(piece) =
       k | static_cast<uint64_t>(account) << 8 | static_cast<uint64_t>(bytes + kHeader) << 16;
   count_memory(account, k, static_cast<int64_t>(bytes + kHeader));
+  live_pieces++;
   return piece + kHeader;
 }
 
@@ -215,6 +336,8 @@ void *zor_getmem_for(size_t size, zor_mem_account account) { return get_piece(si
 
 void *zor_getmem(size_t size) { return get_piece(size, MEM_TREE); }
 
+int64_t zor_memory_in_use(zor_mem_account account) { return live_bytes[account]; }
+
 void zor_free(void *p) {
   if (p == nullptr) return;
   char *piece = static_cast<char *>(p) - kHeader;
@@ -222,13 +345,76 @@ void zor_free(void *p) {
   size_t k = header & 0xff;
   count_memory(static_cast<zor_mem_account>((header >> 8) & 0xff), k,
                -static_cast<int64_t>(header >> 16));
+  live_pieces--;
   if (k == kLargeClass) {
-    free(piece);
+    large_link *link = reinterpret_cast<large_link *>(piece) - 1;
+    link->prev->next = link->next;
+    link->next->prev = link->prev;
+    free(link);
     return;
   }
   auto *f = reinterpret_cast<free_piece *>(piece);
   f->next = free_lists[k];
   free_lists[k] = f;
+}
+
+// The run starts with an empty pool of its own; the process's pool is set
+// aside until the run ends.  A record of the process that the run frees
+// goes to the run's free lists and is forgotten with them.
+void zor_run_memory_begin() {
+  memcpy(outside.free_lists, free_lists, sizeof free_lists);
+  outside.block_next = block_next;
+  outside.block_end = block_end;
+  outside.blocks = blocks;
+  outside.large_pieces = large_pieces;
+  outside.live_pieces = live_pieces;
+  memcpy(outside.live_bytes, live_bytes, sizeof live_bytes);
+  outside.live_total = live_total;
+  memcpy(outside.live_records, live_records, sizeof live_records);
+  memset(free_lists, 0, sizeof free_lists);
+  block_next = block_end = nullptr;
+  blocks = nullptr;
+  live_pieces = 0;
+  // The process's large pieces stay linked in their own ring, which the
+  // run's ring replaces; their neighbours' links are redirected to the
+  // saved head.
+  if (large_pieces.next == &large_pieces) {
+    outside.large_pieces = {&outside.large_pieces, &outside.large_pieces};
+  } else {
+    outside.large_pieces.next->prev = &outside.large_pieces;
+    outside.large_pieces.prev->next = &outside.large_pieces;
+  }
+  large_pieces = {&large_pieces, &large_pieces};
+}
+
+size_t zor_run_memory_end(bool) {
+  size_t left = live_pieces > 0 ? static_cast<size_t>(live_pieces) : 0;
+  while (blocks != nullptr) {
+    block_link *next = blocks->next;
+    free(blocks);
+    blocks = next;
+  }
+  while (large_pieces.next != &large_pieces) {
+    large_link *link = large_pieces.next;
+    large_pieces.next = link->next;
+    free(link);
+  }
+  memcpy(free_lists, outside.free_lists, sizeof free_lists);
+  block_next = outside.block_next;
+  block_end = outside.block_end;
+  blocks = outside.blocks;
+  live_pieces = outside.live_pieces;
+  memcpy(live_bytes, outside.live_bytes, sizeof live_bytes);
+  live_total = outside.live_total;
+  memcpy(live_records, outside.live_records, sizeof live_records);
+  if (outside.large_pieces.next == &outside.large_pieces) {
+    large_pieces = {&large_pieces, &large_pieces};
+  } else {
+    large_pieces = outside.large_pieces;
+    large_pieces.next->prev = &large_pieces;
+    large_pieces.prev->next = &large_pieces;
+  }
+  return left;
 }
 
 #endif

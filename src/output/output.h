@@ -12,6 +12,7 @@
 void zor_module_init_2();
 void zor_module_done_2();
 void zor_cbinding_init();  // empties the C-binding registry
+void zor_cbinding_done();  // frees the C-binding registry at the end of the run
 
 // ---------------------------------------------------------------------------
 // Program dump (dump.cc)
@@ -190,3 +191,15 @@ void zor_module_proc(const char *name, internal_proc iproc);
 // and marked `used`, so that the module's constants and procedures have
 // their type.
 void zor_module_type(const char *name, internal_type itype);
+
+// ---------------------------------------------------------------------------
+// Process-wide state
+// ---------------------------------------------------------------------------
+
+// Each puts the state of its source file back as a fresh process has it
+// (zor_reset_run_state calls them all at the start and the end of a run).
+// None reads a record: after an early end the run's records are about to
+// be freed.
+void zor_dump_reset();
+void zor_show_reset();
+void zor_module_reset();

@@ -42,6 +42,26 @@ static int bind_name_given;             // a NAME= clause was written
 static int bind_flag;                   // the NAME= label has been used
 static zor_symbol *procedure_interface; // PROCEDURE ( name ); none: ( )
 static zor_locus type_locus;            // the name of TYPE ( name )
+static zor_symtree *shared_node;
+static const zor_namespace *module_entries_unit;
+static std::unordered_map<const zor_symbol *, const zor_namespace *> module_entries;
+
+void zor_decl_reset() {
+  zor_ts_locus = zor_locus{};
+  zor_ts_locus_end = nullptr;
+  current_ts = zor_typespec{};
+  current_attr = symbol_attribute{};
+  current_as = nullptr;
+  current_cas = nullptr;
+  seen_colon = old_char_selector = suppress_kindspec = 0;
+  bind_name = nullptr;
+  bind_name_given = bind_flag = 0;
+  procedure_interface = nullptr;
+  type_locus = zor_locus{};
+  shared_node = nullptr;
+  module_entries_unit = nullptr;
+  std::unordered_map<const zor_symbol *, const zor_namespace *>().swap(module_entries);
+}
 
 // The attribute keywords of a type declaration statement.
 enum decl_types : int {
@@ -1721,8 +1741,7 @@ static bool shareable_with_host(const zor_symbol *s) {
 }
 
 // The node the current procedure heading shared into its scope, removed
-// again if the heading fails.
-static zor_symtree *shared_node;
+// again if the heading fails (declared with the other state above).
 
 static void drop_shared_node() {
   if (shared_node == nullptr) return;
@@ -2068,9 +2087,8 @@ fail:
 // that holds each ENTRY statement.  Such an entry lives in the module's
 // scope, where every procedure of the module sees it alike; only this
 // record tells the holder apart.  It is kept for one unit (its outermost
-// scope), whose namespaces all live until the end of the run.
-static const zor_namespace *module_entries_unit;
-static std::unordered_map<const zor_symbol *, const zor_namespace *> module_entries;
+// scope), whose namespaces all live until the end of the run.  (Declared
+// with the other state above.)
 
 static const zor_namespace *outermost(const zor_namespace *ns) {
   while (ns->parent != nullptr) ns = ns->parent;
@@ -2195,10 +2213,7 @@ match zor_match_entry() {
       zor_add_procedure(&entry->attr, PROC_MODULE, entry->name) == FAILURE)
     return MATCH_ERROR;
 
-  if (!at_end && zor_match_eos() != MATCH_YES) {
-    zor_syntax_error(ST_ENTRY);
-    return MATCH_ERROR;
-  }
+  if (!at_end && zor_match_eos() != MATCH_YES) return zor_syntax_error_match(ST_ENTRY);
   if (proc != nullptr) {
     entry->attr.recursive = proc->attr.recursive;
     entry->attr.elemental = proc->attr.elemental;
@@ -2519,10 +2534,7 @@ static match match_access(const char *keyword, zor_statement bare,
     *st = bare;
     return MATCH_YES;
   }
-  if (bare == ST_PRIVATE && zor_current_state() == COMP_DERIVED) {
-    zor_syntax_error(bare);
-    return MATCH_ERROR;
-  }
+  if (bare == ST_PRIVATE && zor_current_state() == COMP_DERIVED) return zor_syntax_error_match(bare);
   *st = ST_ATTR_DECL;
   return access_attr_decl(bare);
 }

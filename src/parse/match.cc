@@ -16,6 +16,15 @@
 zor_locus zor_label_locus;
 zor_symbol *zor_new_block;
 
+// The last position at which zor_match_label found no label.
+static zor_locus no_label_at;
+
+void zor_match_reset() {
+  zor_label_locus = zor_locus{};
+  zor_new_block = nullptr;
+  no_label_at = zor_locus{};
+}
+
 // ---------------------------------------------------------------------------
 // Operator tables
 // ---------------------------------------------------------------------------
@@ -239,7 +248,6 @@ match zor_match_label() {
   // The block matchers ask in turn at the start of a statement; whether a
   // name and a colon stand there depends on the text alone, so a "no" is
   // remembered for the position.
-  static zor_locus no_label_at;
   if (old_loc.nextc != nullptr && old_loc.nextc == no_label_at.nextc &&
       old_loc.lb == no_label_at.lb && old_loc.column == no_label_at.column)
     return MATCH_NO;

@@ -50,6 +50,12 @@ static struct {
   zor_intrinsic_op op;
 } operator_read;
 
+void zor_matchexp_reset() {
+  operator_locus = zor_locus{};
+  expr_depth = operator_count = 0;
+  operator_read = {};
+}
+
 // Reads an intrinsic operator after optional blanks into *op; the position
 // is left after it, or (MATCH_NO) where it was.  `operator_locus` is set to
 // where the operator starts.

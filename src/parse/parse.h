@@ -36,22 +36,9 @@ const char *zor_ascii_statement(zor_statement st);
 
 // The construct the parser is in; also the `state` of each namespace.
 enum zor_compile_state : int {
-  COMP_NONE = 0,        // outside any unit
-  COMP_PROGRAM = 1,
-  COMP_MODULE = 2,
-  COMP_SUBROUTINE = 3,
-  COMP_FUNCTION = 4,
-  COMP_BLOCK_DATA = 5,
-  COMP_INTERFACE = 6,
-  COMP_DERIVED = 7,
-  COMP_IF = 8,
-  COMP_DO = 9,
-  COMP_ENUM = 10,
-  COMP_SELECT = 11,
-  COMP_FORALL = 12,
-  COMP_WHERE = 13,
-  COMP_CONTAINS = 14,
-  COMP_CRITICAL = 15,
+#define ZOR_COMP(code, value, name) code = value,
+#include "parse/states.def"
+#undef ZOR_COMP
 };
 
 // The printable name of a state ("a PROGRAM", "an IF-THEN block", ...);
@@ -137,6 +124,11 @@ match zor_match_st_function();
 // file in '%s'").
 void zor_parse_file();
 
+// For the tests only: when set, called with each program unit's namespace
+// once the unit has been parsed, before it is resolved (a test ends a run
+// there with an internal error).  None in the program.
+extern void (*zor_unit_parsed_hook)(zor_namespace *ns);
+
 // ---------------------------------------------------------------------------
 // Code nodes (st.cc)
 // ---------------------------------------------------------------------------
@@ -178,6 +170,18 @@ extern zor_locus zor_label_locus;  // the label zor_match_st_label looked at
 // expressions already produced are freed and their outputs cleared, and the
 // failing element's result is returned.
 match zor_match(const char *pattern, ...);
+
+// The tails of statement matchers, once the statement is known to be `st`:
+// reports "Syntax error in %s statement at %C" and returns MATCH_ERROR.
+inline match zor_syntax_error_match(int st) {
+  zor_syntax_error(st);
+  return MATCH_ERROR;
+}
+// The result `m` of matching a part that statement `st` requires: MATCH_NO
+// becomes the syntax error above; MATCH_YES and MATCH_ERROR pass through.
+inline match zor_require(match m, int st) {
+  return m == MATCH_NO ? zor_syntax_error_match(st) : m;
+}
 
 // Free form: at least one blank or tab, then all following blanks; fixed
 // form: MATCH_YES without reading.
@@ -488,3 +492,23 @@ zor_try zor_resolve_dt(zor_code *c);
 // descriptors seen in format string at %L".  `is_input`: the statement
 // reads (a zero width is then not allowed).
 zor_try zor_check_format_string(zor_expr *e, int is_input, int has_data_item);
+
+// ---------------------------------------------------------------------------
+// Process-wide state
+// ---------------------------------------------------------------------------
+
+// Each puts the state of its source file back as a fresh process has it
+// (zor_reset_run_state calls them all at the start and the end of a run).
+// None reads a record: after an early end the run's records are about to
+// be freed.
+void zor_decl_reset();
+void zor_exec_reset();
+void zor_format_reset();
+void zor_io_reset();
+void zor_match_reset();
+void zor_matchexp_reset();
+void zor_primary_reset();
+void zor_parse_reset();
+// The state of semantic analysis, which the parser runs after each unit
+// (the driver reaches it through here).
+void zor_resolution_reset();

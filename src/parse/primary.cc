@@ -743,6 +743,8 @@ match zor_match_literal_constant(zor_expr **result, int signflag) {
 
 static unsigned long ref_walk_steps;
 
+void zor_primary_reset() { ref_walk_steps = 0; }
+
 unsigned long zor_ref_walk_steps() { return ref_walk_steps; }
 
 // Appends a new reference after `last`, the last reference of `e`'s chain

@@ -17,6 +17,8 @@
 // Masters are numbered for the whole run, the first one 0.
 static int master_count;
 
+void zor_entry_reset() { master_count = 0; }
+
 // ---------------------------------------------------------------------------
 // The list of entries
 // ---------------------------------------------------------------------------

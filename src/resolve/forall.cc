@@ -160,6 +160,15 @@ static zor_expr *current_mask;
 // The index variables of every FORALL being expanded.
 static std::vector<zor_symbol *> forall_indices;
 
+void zor_forall_reset() {
+  current_node = nullptr;
+  level = 0;
+  copy_done_flag = 0;
+  current_iterator = nullptr;
+  current_mask = nullptr;
+  std::vector<zor_symbol *>().swap(forall_indices);
+}
+
 struct forall_rename {
   zor_symbol *old_, *new_;
 };

@@ -31,6 +31,9 @@
 
 zor_interface_info current_interface;
 
+// The faults of the interface checks already reported (see first_report).
+static std::unordered_set<std::string> reported_faults;
+
 // ---------------------------------------------------------------------------
 // Generic specifications and the INTERFACE statements
 // ---------------------------------------------------------------------------
@@ -456,6 +459,26 @@ void zor_copy_global_ref(zor_actual_arglist *from, zor_actual_arglist *to) {
   for (const recorded_ref &r : originals) push_ref(r.first, r.second->sym, to, r.second->where);
 }
 
+// Lists that a finished unit's code held and the end-of-file checks still
+// need; they outlive the code until zor_free_kept_global_ref_lists.
+static bool keeping_lists;
+static std::vector<zor_actual_arglist *> kept_lists;
+
+void zor_keep_global_ref_lists(bool keep) { keeping_lists = keep; }
+
+bool zor_kept_global_ref_list(zor_actual_arglist *a) {
+  if (!keeping_lists || refs_of_list.find(a) == refs_of_list.end()) return false;
+  kept_lists.push_back(a);
+  return true;
+}
+
+void zor_free_kept_global_ref_lists() {
+  keeping_lists = false;
+  std::vector<zor_actual_arglist *> lists;
+  lists.swap(kept_lists);
+  for (zor_actual_arglist *a : lists) zor_free_actual_arglist(a);
+}
+
 void zor_delete_global_ref(zor_actual_arglist *a) {
   auto it = refs_of_list.find(a);
   if (it == refs_of_list.end()) return;
@@ -768,6 +791,15 @@ struct interface_pair {
 };
 static interface_pair *interface_root;
 static int interface_depth;
+
+void zor_interface_reset() {
+  current_interface = zor_interface_info{};
+  std::unordered_set<std::string>().swap(reported_faults);
+  comparison_root = nullptr;
+  std::unordered_map<const zor_actual_arglist *, std::vector<recorded_ref>>().swap(refs_of_list);
+  interface_root = nullptr;
+  interface_depth = 0;
+}
 constexpr int max_interface_depth = 32;
 
 // Same type, kind and rank (the "TKR" of two data dummies).
@@ -908,12 +940,11 @@ static int compare_interfaces(zor_symbol *s1, zor_symbol *s2, int generic_flag) 
 // check, the specifics and the place (line buffers live for the run).
 static bool first_report(const char *check, const zor_symbol *s1, const zor_symbol *s2,
                          const zor_locus &where) {
-  static std::unordered_set<std::string> reported;
   std::string key = std::string(check) + '|' + (s1 != nullptr ? s1->name : "") + '|' +
                     (s2 != nullptr ? s2->name : "") + '|' +
                     std::to_string(reinterpret_cast<std::uintptr_t>(where.lb)) + '|' +
                     std::to_string(where.column);
-  return reported.insert(key).second;
+  return reported_faults.insert(key).second;
 }
 
 // The symbol of `sym`'s name, searching outward from its scope, that has

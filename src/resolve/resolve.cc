@@ -63,6 +63,17 @@ struct walk_state {
 
 walk_state *ws;
 
+}  // namespace
+
+void zor_resolve_reset() {
+  zor_forall_flag = 0;
+  zor_where_flag = 0;
+  forall_mask = 0;
+  ws = nullptr;
+}
+
+namespace {
+
 int error_count() {
   int errors = 0;
   zor_get_errors(nullptr, &errors);

@@ -334,6 +334,14 @@ void zor_copy_global_ref(zor_actual_arglist *from, zor_actual_arglist *to);
 // Forgets the references recorded for `a`, which is about to be freed.
 // Global symbols must outlive every actual list (they are freed last).
 void zor_delete_global_ref(zor_actual_arglist *a);
+// While `keep` is set (a finished unit's code is being freed), a list with
+// recorded references is not freed but kept for the end-of-file checks:
+// zor_kept_global_ref_list, asked by the freeing of every list, answers
+// true for such a list and keeps it.  zor_free_kept_global_ref_lists frees
+// the kept lists once the checks are done (and ends the keeping).
+void zor_keep_global_ref_lists(bool keep);
+bool zor_kept_global_ref_list(zor_actual_arglist *a);
+void zor_free_kept_global_ref_lists();
 // The cross-unit checks of every global FUNCTION and SUBROUTINE, once
 // after the last unit: result rank and type against the definition, and
 // the actual lists against its dummies (or, without a definition, against
@@ -367,3 +375,19 @@ int zor_extend_assign(zor_code *c, zor_namespace *ns);
 // defined operators: SUCCESS when it became a (resolved) reference to a
 // specific function, FAILURE with nothing reported when none fits.
 zor_try zor_extend_expr(zor_expr *e);
+
+// ---------------------------------------------------------------------------
+// Process-wide state
+// ---------------------------------------------------------------------------
+
+// Each puts the state of its source file back as a fresh process has it
+// (zor_reset_run_state calls them all at the start and the end of a run).
+// None reads a record: after an early end the run's records are about to
+// be freed.
+void zor_entry_reset();
+void zor_forall_reset();
+void zor_resolve_reset();
+void zor_resolve_decl_reset();
+void zor_resolve_expr_reset();
+void zor_scalarize_reset();
+void zor_interface_reset();

@@ -127,6 +127,12 @@ struct type_cycles {
 }  // namespace
 static type_cycles cycles;
 
+void zor_resolve_decl_reset() {
+  formal_ns_flag = 1;
+  data_root = nullptr;
+  cycles = type_cycles{};
+}
+
 // The derived types of the non-pointer components of `d`.
 static std::vector<zor_symbol *> component_types(zor_symbol *d) {
   std::vector<zor_symbol *> out;
@@ -274,7 +280,7 @@ static zor_try resolve_component(zor_symbol *sym, zor_component *c) {
       return FAILURE;
     }
     zor_expr *value = init;
-    if (init->type == EXPR_ARRAY && init->value.constructor.c != nullptr)
+    if (init->type == EXPR_ARRAY && zor_constructor_list(init) != nullptr)
       value = init->value.constructor.c->expr;
     if (value != nullptr && value->type != EXPR_NULL && !c->pointer &&
         zor_intrinsic_type(c->ts.type) && zor_intrinsic_type(value->ts.type) &&

@@ -23,6 +23,17 @@ int data_flag;
 // passed on, but not used in any other way.
 static zor_expr *direct_actual;
 
+// A recursive statement function is reported once per run.
+static bool st_recursion_reported;
+
+void zor_resolve_expr_reset() {
+  zor_unknown_charlen = nullptr;
+  actual_resolve = 0;
+  data_flag = 0;
+  direct_actual = nullptr;
+  st_recursion_reported = false;
+}
+
 // How a function name is classified at a reference.
 enum proc_type : int { PTYPE_GENERIC = 1, PTYPE_SPECIFIC = 2, PTYPE_UNKNOWN = 3 };
 
@@ -1569,12 +1580,11 @@ static bool st_function_recursive(zor_symbol *sym) {
 }
 
 zor_try resolve_st_function(zor_symbol *sym) {
-  static bool recursion_reported;  // once per run
   if (st_function_recursive(sym)) {
-    if (!recursion_reported)
+    if (!st_recursion_reported)
       zor_error("Statement function '%s' at %L is recursive", sym->name,
                 sym->value != nullptr ? &sym->value->where : &sym->declared_at);
-    recursion_reported = true;
+    st_recursion_reported = true;
     return FAILURE;
   }
   if (sym->as != nullptr) {

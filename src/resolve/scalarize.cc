@@ -27,6 +27,22 @@ int forall_sc_flag;
 
 static zor_sc_context *info;
 
+// The placeholder intrinsic records of the run-time support routines, by
+// name, and the two bound inquiries, made when first asked for.
+static std::map<std::string, zor_intrinsic_sym> placeholders;
+struct bound_entry {
+  zor_intrinsic_sym *isym;
+  const char *name, *iname;
+};
+static bound_entry bound_entries[2];
+
+void zor_scalarize_reset() {
+  forall_sc_flag = 0;
+  info = nullptr;
+  placeholders.clear();
+  for (bound_entry &b : bound_entries) b = bound_entry{};
+}
+
 // ---------------------------------------------------------------------------
 // Contexts
 // ---------------------------------------------------------------------------
@@ -172,8 +188,7 @@ static zor_code *dealloc_temp(zor_symbol *sym) {
 // The run-time support routines are named calls carrying a placeholder
 // intrinsic record, one per name.
 static zor_intrinsic_sym *placeholder(const char *name) {
-  static std::map<std::string, zor_intrinsic_sym> table;
-  auto [it, added] = table.try_emplace(name);
+  auto [it, added] = placeholders.try_emplace(name);
   zor_intrinsic_sym *p = &it->second;
   if (added) {
     memset(p, 0, sizeof *p);
@@ -224,12 +239,7 @@ zor_expr *zor_runtime_function(const char *name, bt type, int kind) {
 // pointer-integer kind.
 zor_expr *zor_bound_ref(const char *name, zor_expr *array, int dim) {
   // The two entries and their names, looked up once: every loop asks.
-  struct entry {
-    zor_intrinsic_sym *isym;
-    const char *name, *iname;
-  };
-  static entry bounds[2];
-  entry &b = bounds[name[0] == 'u'];
+  bound_entry &b = bound_entries[name[0] == 'u'];
   if (b.name == nullptr) {
     b.isym = zor_find_function(name);
     b.name = zor_get_string(name);
@@ -946,7 +956,7 @@ static bool intrinsic_module_type(const zor_typespec *ts) {
 }
 
 static bool empty_constructor(zor_expr *e) {
-  return e->type == EXPR_ARRAY && e->value.constructor.c == nullptr;
+  return e->type == EXPR_ARRAY && e->value.constructor.c == nullptr && !zor_is_packed(e);
 }
 
 // A scalar structure constructor (also in parentheses) becomes a temporary
@@ -1258,7 +1268,7 @@ static void ac_iterator(zor_constructor *c, zor_symbol *t) {
   zor_sc_context ctx;
   zor_sc_enter(&ctx, &loop->block);
   if (c->expr != nullptr && c->expr->type == EXPR_ARRAY && c->expr->ref == nullptr) {
-    ac_elements(c->expr->value.constructor.c, t);
+    ac_elements(zor_constructor_list(c->expr), t);
   } else if (c->expr != nullptr) {
     zor_code *append = zor_get_code(EXEC_AC_ASSIGN, loc());
     append->sym = t;
@@ -1274,7 +1284,7 @@ static void ac_elements(zor_constructor *c, zor_symbol *t) {
     if (c->iterator != nullptr) {
       ac_iterator(c, t);
     } else if (c->expr != nullptr && c->expr->type == EXPR_ARRAY && c->expr->ref == nullptr) {
-      ac_elements(c->expr->value.constructor.c, t);
+      ac_elements(zor_constructor_list(c->expr), t);
     } else if (c->expr != nullptr) {
       zor_code *append = zor_get_code(EXEC_AC_ASSIGN, loc());
       append->sym = t;
@@ -1286,7 +1296,7 @@ static void ac_elements(zor_constructor *c, zor_symbol *t) {
 }
 
 static void scalarize_ac(zor_expr *e) {
-  if (e->value.constructor.c == nullptr || e->ref != nullptr) return;
+  if (zor_constructor_list(e) == nullptr || e->ref != nullptr) return;
   if (e->ts.type == BT_UNKNOWN || e->ts.type == BT_PROCEDURE) return;
   zor_symbol *t = temporary(&e->ts, e->rank > 0 ? e->rank : 1);
   zor_code *start = zor_get_code(EXEC_AC_START, loc());
@@ -1491,7 +1501,7 @@ static bool simple_ac_assign(zor_code **link) {
   if (size < 1) return false;
   zor_constructor *values = nullptr;
   if (source->type == EXPR_ARRAY) {
-    if (source->ref != nullptr || source->value.constructor.c == nullptr) return false;
+    if (source->ref != nullptr || zor_constructor_list(source) == nullptr) return false;
     for (zor_constructor *v = source->value.constructor.c; v != nullptr; v = v->next)
       if (v->iterator != nullptr || v->expr == nullptr || v->expr->rank != 0 ||
           v->expr->type == EXPR_ARRAY)

@@ -56,6 +56,26 @@ static long included_lines;
 static long included_file_reads;
 static std::unordered_map<std::string, long> *expansions;  // by INCLUDE name
 
+// The line and file records are records of the run.
+void zor_scanner_reset() {
+  line_head = line_tail = nullptr;
+  file_head = current_file = nullptr;
+  include_level = 0;
+  zor_scan_width = 132;
+  zor_current_form = FORM_FREE;
+  end_flag = false;
+  bad_continuation_reported = false;
+  zor_current_locus = zor_locus{};
+  zor_def_locus = zor_locus{};
+  delete truncated_lines;
+  truncated_lines = nullptr;
+  delete included_texts;
+  included_texts = nullptr;
+  delete expansions;
+  expansions = nullptr;
+  included_lines = included_file_reads = 0;
+}
+
 static bool is_blank(int c) { return c == ' ' || c == '\t'; }
 
 // ---------------------------------------------------------------------------

@@ -171,3 +171,13 @@ bool zor_at_eol();
 // position stays right after it; strings are skipped raw, and a newline (or
 // a backslash and a newline) inside one ends the statement too.
 void zor_error_recovery();
+
+// ---------------------------------------------------------------------------
+// Process-wide state
+// ---------------------------------------------------------------------------
+
+// Each puts the state of its source file back as a fresh process has it
+// (zor_reset_run_state calls them all at the start and the end of a run).
+// None reads a record: after an early end the run's records are about to
+// be freed.
+void zor_scanner_reset();

@@ -57,6 +57,21 @@ static void release(bignum x) {
 
 static zor_shapes *shape_blocks;  // newest first
 static int shape_next = ZOR_SHAPE_BLOCK;
+static int init_check_depth;
+static zor_symbol *spec_tracker;
+static int elemental_exemption;  // inside the argument of a type-parameter inquiry
+
+// The shape blocks are records of the run.
+void zor_expr_reset() {
+  zor_simplify_mode = SIMP_REGULAR;
+  expr_serial = 0;
+  temporary_serial = 0;
+  shape_blocks = nullptr;
+  shape_next = ZOR_SHAPE_BLOCK;
+  init_check_depth = 0;
+  spec_tracker = nullptr;
+  elemental_exemption = 0;
+}
 
 bignum *zor_get_shape(int n) {
   if (n <= 0) return nullptr;
@@ -330,6 +345,7 @@ zor_expr *zor_copy_expr(zor_expr *e) {
     case EXPR_STRUCTURE:
     case EXPR_ARRAY:
       q->value.constructor.c = zor_copy_constructor(e->value.constructor.c);
+      q->value.constructor.packed = zor_copy_packed(e->value.constructor.packed);
       break;
     default:
       break;
@@ -402,6 +418,7 @@ void zor_free_expr0(zor_expr *e) {
     case EXPR_STRUCTURE:
     case EXPR_ARRAY:
       zor_free_constructor(e->value.constructor.c);
+      zor_free_packed(e->value.constructor.packed);
       break;
     case EXPR_UNKNOWN:
     case EXPR_VARIABLE:
@@ -449,7 +466,8 @@ zor_actual_arglist *zor_copy_actual_arglist(zor_actual_arglist *a) {
 }
 
 void zor_free_actual_arglist(zor_actual_arglist *a) {
-  if (a != nullptr) zor_delete_global_ref(a);
+  if (a == nullptr || zor_kept_global_ref_list(a)) return;
+  zor_delete_global_ref(a);
   while (a != nullptr) {
     zor_actual_arglist *next = a->next;
     if (a->type != ARG_ALT_RETURN) zor_free_expr(a->u.expr);
@@ -703,8 +721,10 @@ struct element_list {
   zor_expr *array;
   std::vector<zor_expr *> flat;  // when every element is a plain scalar
   bool is_flat = true;
+  bool packed;  // flat, with its elements read from the packed form by get()
 
-  explicit element_list(zor_expr *a) : array(a) {
+  explicit element_list(zor_expr *a) : array(a), packed(zor_is_packed(a)) {
+    if (packed) return;
     for (zor_constructor *c = a->value.constructor.c; c != nullptr; c = c->next) {
       if (c->iterator != nullptr || c->expr == nullptr || c->expr->type == EXPR_ARRAY) {
         is_flat = false;
@@ -717,6 +737,7 @@ struct element_list {
   // A copy of element n, or none.
   zor_expr *get(std::int64_t n) {
     if (n < 0) return nullptr;
+    if (packed) return n < zor_packed_count(array) ? zor_packed_element(array, n) : nullptr;
     if (is_flat) return n < static_cast<std::int64_t>(flat.size()) ? zor_copy_expr(flat[n]) : nullptr;
     if (n > INT32_MAX) return nullptr;
     return zor_get_array_element(array, static_cast<int>(n));
@@ -822,9 +843,13 @@ static apply_result array_section(zor_expr **value, zor_array_ref *ar, zor_array
         if (vec == nullptr || vec->type != EXPR_ARRAY) return STOPPED;
         element_list items(vec);
         if (!items.is_flat) return STOPPED;
-        for (zor_expr *x : items.flat) {
+        for (std::int64_t i = 0;; i++) {
+          zor_expr *x = items.get(i);
+          if (x == nullptr) break;
           std::int64_t n;
-          if (!constant_int64(x, &n)) return STOPPED;
+          bool ok = constant_int64(x, &n);
+          zor_free_expr(x);
+          if (!ok) return STOPPED;
           s.vector.push_back(n);
         }
         break;
@@ -885,7 +910,9 @@ static apply_result array_section(zor_expr **value, zor_array_ref *ar, zor_array
   }
 
   element_list elements(v);
-  zor_constructor **tail = &r->value.constructor.c;
+  zor_element_list list{};  // packed while the elements pack
+  zor_typespec first_ts{};
+  bool have_first = false;
   std::int64_t pos[ZOR_MAX_DIMENSIONS] = {};
   for (;;) {
     std::int64_t index = 0;
@@ -896,10 +923,16 @@ static apply_result array_section(zor_expr **value, zor_array_ref *ar, zor_array
     }
     zor_expr *e = elements.get(index);
     if (e == nullptr) {
+      zor_free_elements(&list);
       zor_free_expr(r);
       return STOPPED;
     }
-    append(r, &tail, e);
+    if (!have_first) {
+      first_ts = e->ts;
+      have_first = true;
+    }
+    zor_locus where = e->where;
+    zor_add_element(&list, e, &where);
     int d = 0;
     for (; d < rank; d++) {
       if (++pos[d] < dims[d].trip) break;
@@ -907,8 +940,8 @@ static apply_result array_section(zor_expr **value, zor_array_ref *ar, zor_array
     }
     if (d == rank) break;
   }
-  if (r->value.constructor.c != nullptr && r->value.constructor.c->expr != nullptr)
-    r->ts = r->value.constructor.c->expr->ts;
+  zor_take_elements(&list, r);
+  if (have_first) r->ts = first_ts;
   zor_free_expr(v);
   *value = r;
   return APPLIED;
@@ -950,7 +983,7 @@ static apply_result apply_component(zor_expr **value, zor_ref *ref, zor_array_sp
     zor_expr *r = nullptr;
     zor_constructor **tail = nullptr;
     element_list elements(v);
-    if (!elements.is_flat) return STOPPED;
+    if (!elements.is_flat || elements.packed) return STOPPED;
     for (zor_expr *x : elements.flat) {
       if (x->type != EXPR_STRUCTURE) {
         zor_free_expr(r);
@@ -998,7 +1031,7 @@ static apply_result apply_substring(zor_expr **value, zor_ref *ref) {
   }
   if (v->type == EXPR_ARRAY && v->ts.type == BT_CHARACTER) {
     element_list elements(v);
-    if (!elements.is_flat) return STOPPED;
+    if (!elements.is_flat || elements.packed) return STOPPED;
     zor_expr *r = new_array(&v->ts, v->rank, &v->where);
     r->shape = v->shape;
     zor_constructor **tail = &r->value.constructor.c;
@@ -1626,7 +1659,7 @@ static bool holds_call(zor_expr *e) {
 
 // How deep zor_check_init_expr is nested: the elements of a constructor
 // are checked one by one, an implied DO's before its variable has values.
-static int init_check_depth;
+// (init_check_depth, declared above.)
 
 zor_try zor_check_init_expr(zor_expr *e) {
   if (e == nullptr) return SUCCESS;
@@ -1665,8 +1698,8 @@ match zor_match_init_expr(zor_expr **result) {
   return MATCH_YES;
 }
 
-// The procedure whose dummies the current specification expression uses.
-static zor_symbol *spec_tracker;
+// The procedure whose dummies the current specification expression uses
+// is spec_tracker, declared above.
 
 // The procedure or ENTRY of the current scope whose dummy list holds `sym`.
 static zor_symbol *dummy_owner(zor_symbol *sym) {
@@ -1714,7 +1747,6 @@ static bool in_common(zor_symbol *sym) {
 
 static zor_try check_restricted(zor_expr *e);
 static zor_try check_elemental_exempt(zor_expr *e);
-static int elemental_exemption;  // inside the argument of a type-parameter inquiry
 
 static zor_try check_restricted_variable(zor_expr *e) {
   zor_symbol *sym = e->symbol;
@@ -1936,6 +1968,15 @@ zor_try zor_check_assign(zor_expr *target, zor_expr *value) {
   }
   // The elements of a constant array are range-tested as a scalar value
   // is: an overflow in folding them was only a warning.
+  if (zor_is_packed(value)) {
+    long bad = zor_packed_out_of_range(value);
+    if (bad >= 0) {
+      zor_expr *x = zor_packed_element(value, bad);
+      zor_error("Integer too big for its kind at %L", &x->where);
+      zor_free_expr(x);
+      return FAILURE;
+    }
+  }
   if (value->type == EXPR_ARRAY)
     for (zor_constructor *c = value->value.constructor.c; c != nullptr; c = c->next)
       if (c->iterator == nullptr && zor_range_check(c->expr)) {

@@ -37,56 +37,30 @@ struct dying_symbol {
 };
 static dying_symbol *dying;
 
+static zor_typespec pending_ts[26];  // types of the IMPLICIT statement being read
+static int pending_flag[26];
+static int bad_letter;               // the last letter found already set, or 0
+static void free_label_indexes();
+
+// The symbols, namespaces and global symbols are records of the run.
+void zor_symbol_reset() {
+  zor_current_ns = nullptr;
+  zor_gsym_root = nullptr;
+  changed_syms = nullptr;
+  changed_st = nullptr;
+  next_internal_label = 100000;
+  namelist_override = 0;
+  dying = nullptr;
+  for (int i = 0; i < 26; i++) {
+    pending_ts[i] = zor_typespec{};
+    pending_flag[i] = 0;
+  }
+  bad_letter = 0;
+  free_label_indexes();
+}
+
 static zor_locus *here(zor_locus *where) {
   return where != nullptr ? where : &zor_current_locus;
-}
-
-// ---------------------------------------------------------------------------
-// Printable names
-// ---------------------------------------------------------------------------
-
-static const char *flavor_name(unsigned f) {
-  switch (f) {
-#define ZOR_FL(c, v, n) \
-  case c:               \
-    return n;
-#include "tree/flavors.def"
-  }
-  zor_internal_error("flavor_name(): Bad flavor");
-}
-
-static const char *proc_name(unsigned p) {
-  switch (p) {
-#define ZOR_PROC(c, v, n) \
-  case c:                 \
-    return n;
-#include "tree/procedures.def"
-  }
-  zor_internal_error("proc_name(): Bad procedure");
-}
-
-static const char *intent_name(unsigned i) {
-  switch (i) {
-#define ZOR_INTENT(c, v, n) \
-  case c:                   \
-    return n;
-#include "tree/intents.def"
-  }
-  zor_internal_error("intent_name(): Bad intent");
-}
-
-static const char *access_name(unsigned a) {
-  switch (a) {
-#define ZOR_ACCESS(c, v, n) \
-  case c:                   \
-    return n;
-#include "tree/access.def"
-  }
-  zor_internal_error("access_name(): Bad access");
-}
-
-static const char *article(const char *word) {
-  return strchr("AEIOUaeiou", word[0]) != nullptr && word[0] != '\0' ? "an" : "a";
 }
 
 // ---------------------------------------------------------------------------
@@ -261,9 +235,33 @@ static void free_generic_tree(zor_symtree *st) {
 
 // The labels of a namespace by number, beside its list: a unit may hold
 // tens of thousands of labels, too many to search the list for each one.
+// Every index is on one list, so that a run that ends early frees the
+// indexes of the namespaces it leaves behind.
 struct zor_label_index {
   std::unordered_map<int, zor_st_label *> by_number;
+  zor_label_index *prev = nullptr, *next = nullptr;
+  zor_label_index();
+  ~zor_label_index();
+  zor_label_index(const zor_label_index &) = delete;
+  zor_label_index &operator=(const zor_label_index &) = delete;
 };
+
+static zor_label_index *label_indexes;
+
+zor_label_index::zor_label_index() : next(label_indexes) {
+  if (next != nullptr) next->prev = this;
+  label_indexes = this;
+}
+
+zor_label_index::~zor_label_index() {
+  if (prev != nullptr) prev->next = next;
+  else label_indexes = next;
+  if (next != nullptr) next->prev = prev;
+}
+
+static void free_label_indexes() {
+  while (label_indexes != nullptr) delete label_indexes;
+}
 
 void zor_free_namespace(zor_namespace *ns) {
   if (ns == nullptr) return;
@@ -881,10 +879,10 @@ static bool unit_flavor(unsigned f) {
 static zor_try check_conflict(symbol_attribute *attr, const char *name, zor_locus *where) {
   where = here(where);
   const symbol_attribute &a = *attr;
-  const char *fl = flavor_name(a.flavor);
+  const char *fl = zor_flavor_string(a.flavor);
 
   if (a.access != ACCESS_UNKNOWN && unit_flavor(a.flavor))
-    return conflict(fl, access_name(a.access), name, where);
+    return conflict(fl, zor_access_string(a.access), name, where);
 
   if (zor_state_stack != nullptr && zor_state_stack->state == COMP_BLOCK_DATA) {
     const char *w = nullptr;
@@ -1170,8 +1168,8 @@ zor_try zor_add_flavor(symbol_attribute *attr, sym_flavor f, const char *name,
     return FAILURE;
   if (attr->flavor == f && f == FL_VARIABLE) return SUCCESS;
   if (attr->flavor != FL_UNKNOWN) {
-    zor_error("%s attribute conflicts with %s attribute at %L.", flavor_name(attr->flavor),
-              flavor_name(f), here(where));
+    zor_error("%s attribute conflicts with %s attribute at %L.", zor_flavor_string(attr->flavor),
+              zor_flavor_string(f), here(where));
     return FAILURE;
   }
   attr->flavor = f;
@@ -1185,9 +1183,9 @@ zor_try zor_add_procedure(symbol_attribute *attr, procedure_type t, const char *
       zor_add_flavor(attr, FL_PROCEDURE, name, where) == FAILURE)
     return FAILURE;
   if (attr->proc != PROC_UNKNOWN) {
-    const char *old = proc_name(attr->proc);
-    zor_error("%s procedure '%s' at %L is already %s %s procedure", proc_name(t),
-              name != nullptr ? name : "", here(where), article(old), old);
+    const char *old = zor_procedure_string(attr->proc);
+    zor_error("%s procedure '%s' at %L is already %s %s procedure", zor_procedure_string(t),
+              name != nullptr ? name : "", here(where), zor_article(old), old);
     return FAILURE;
   }
   if (t != PROC_UNKNOWN) attr->proc = t;
@@ -1204,8 +1202,8 @@ zor_try zor_add_intent(symbol_attribute *attr, zor_intent intent, zor_locus *whe
     attr->intent = intent;
     return check_conflict(attr, nullptr, where);
   }
-  zor_error("INTENT (%s) conflicts with INTENT(%s) at %L", intent_name(attr->intent),
-            intent_name(intent), here(where));
+  zor_error("INTENT (%s) conflicts with INTENT(%s) at %L", zor_intent_string(attr->intent),
+            zor_intent_string(intent), here(where));
   return FAILURE;
 }
 
@@ -1575,9 +1573,8 @@ zor_user_op *zor_find_uop(const char *name, zor_namespace *ns) {
 // Implicit typing
 // ---------------------------------------------------------------------------
 
-static zor_typespec pending_ts[26];  // types of the IMPLICIT statement being read
-static int pending_flag[26];
-static int bad_letter;               // the last letter found already set, or 0
+// The IMPLICIT statement being read: pending_ts, pending_flag and
+// bad_letter, declared with the other state at the top.
 
 void zor_implicit_types(zor_namespace *ns, int parent_types) {
   for (int i = 0; i < 26; i++) {

@@ -1,0 +1,3 @@
+! A file holding only comments and blank lines has no program unit.
+
+   ! indented comment

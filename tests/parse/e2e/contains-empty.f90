@@ -1,0 +1,3 @@
+program p
+contains
+end program p ! expected-error {{CONTAINS block at (1) is empty}}

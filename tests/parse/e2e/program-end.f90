@@ -1,0 +1,4 @@
+program p
+  continue
+10 continue
+end program p

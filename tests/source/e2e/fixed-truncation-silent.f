@@ -1,0 +1,4 @@
+! Without -Wline-truncation fixed-form columns past the width vanish silently.
+      PROGRAM FIXED
+      CONTINUE                                                          ))
+      END

@@ -1,0 +1,4 @@
+! A long trailing comment is no truncated statement.
+program long_comment_line
+  continue  ! cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+end program long_comment_line
