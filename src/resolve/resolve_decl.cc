@@ -747,6 +747,13 @@ static zor_try check_symbol(zor_symbol *sym) {
     return FAILURE;
   }
 
+  // C has no object that a Fortran pointer or allocatable could share.
+  if (a.flavor == FL_VARIABLE && a.bind && !a.dummy && (a.pointer || a.allocatable)) {
+    zor_error("Variable '%s' at %L cannot have both the %s and BIND(C) attributes", sym->name,
+              &sym->declared_at, a.pointer ? "POINTER" : "ALLOCATABLE");
+    return FAILURE;
+  }
+
   if (a.flavor == FL_VARIABLE && a.bind && sym->bind != nullptr) {
     const bool funptr = sym->ts.type == BT_DERIVED && sym->ts.derived != nullptr &&
                         sym->ts.derived->attr.itype == ITYPE_C_FUNPTR;
