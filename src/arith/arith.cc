@@ -13,6 +13,7 @@
 #include "arith/arith.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "tree/tree.h"
@@ -652,7 +653,8 @@ static zor_expr *arith_le(zor_expr *a, zor_expr *b) {
 using fold_fn = zor_expr *(*)(zor_expr *, zor_expr *);
 
 bool zor_zero_size_array(zor_expr *e) {
-  return e != nullptr && e->type == EXPR_ARRAY && e->value.constructor.c == nullptr;
+  return e != nullptr && e->type == EXPR_ARRAY && e->value.constructor.c == nullptr &&
+         !zor_is_packed(e);
 }
 
 static zor_expr *fold_any(fold_fn f, zor_expr *op1, zor_expr *op2);
@@ -670,11 +672,98 @@ static zor_expr *array_result(zor_expr *shape_from, zor_constructor *list) {
   return r;
 }
 
+// Reads the elements of a constant array in order, packed or not.
+namespace {
+struct element_reader {
+  zor_expr *array;
+  zor_constructor *c;
+  long i = 0;
+  explicit element_reader(zor_expr *a)
+      : array(a), c(zor_is_packed(a) ? nullptr : a->value.constructor.c) {}
+  bool more() const { return zor_is_packed(array) ? i < zor_packed_count(array) : c != nullptr; }
+  // The position of the next element's node.
+  zor_locus where() const {
+    if (!zor_is_packed(array)) return c->where;
+    zor_expr *e = zor_packed_element(array, i);
+    zor_locus w = e->where;
+    zor_free_expr(e);
+    return w;
+  }
+  // A copy of the next element (none for a missing one), owned by the
+  // caller, and the position of its constructor node.
+  zor_expr *next(zor_locus *where) {
+    zor_expr *e;
+    if (zor_is_packed(array)) {
+      e = zor_packed_element(array, i++);
+      *where = e->where;
+    } else {
+      e = zor_copy_expr(c->expr);
+      *where = c->where;
+      c = c->next;
+    }
+    return e;
+  }
+};
+}  // namespace
+
+// The new array of the results of f over the elements of `array`, with
+// `other` (an array read in step, a scalar first when `scalar_first` or
+// second, or none for a unary f), kept packed while the results pack.
+static zor_expr *fold_elements(fold_fn f, zor_expr *array, zor_expr *other, bool scalar_first) {
+  element_reader a(array);
+  std::optional<element_reader> b;
+  if (other != nullptr && other->type == EXPR_ARRAY) b.emplace(other);
+  zor_element_list out{};
+  zor_typespec ts = array->ts;
+  bool typed = false;
+  for (;;) {
+    if (!a.more() || (b && !b->more())) {
+      if (b && (a.more() || b->more())) {
+        zor_locus where = a.more() ? a.where() : b->where();
+        zor_error("Incommensurate arrays at %L", &where);
+        zor_free_elements(&out);
+        return nullptr;
+      }
+      break;
+    }
+    zor_locus where, ignored;
+    zor_expr *x = a.next(&where);
+    zor_expr *y = b ? b->next(&ignored) : nullptr;
+    if (x == nullptr || (b && y == nullptr)) {
+      // A missing element stays as it is; when first, the result keeps
+      // the array's type.
+      typed = true;
+      zor_free_expr(y);
+      zor_add_element(&out, x, &where);
+      continue;
+    }
+    zor_expr *r = b || other == nullptr ? fold_any(f, x, y)
+                  : scalar_first        ? fold_any(f, other, x)
+                                        : fold_any(f, x, other);
+    zor_free_expr(x);
+    zor_free_expr(y);
+    if (r == nullptr) {
+      zor_free_elements(&out);
+      return nullptr;
+    }
+    if (!typed) {
+      ts = r->ts;
+      typed = true;
+    }
+    zor_add_element(&out, r, &where);
+  }
+  zor_expr *result = array_result(array, nullptr);
+  result->ts = ts;
+  zor_take_elements(&out, result);
+  return result;
+}
+
 // A copy of the array's elements, each replaced by f(element, scalar) (or
 // f(scalar, element) when `scalar_first`).
 // (A failed element fails the whole: the result is none.)
 static zor_expr *fold_array_scalar(fold_fn f, zor_expr *array, zor_expr *scalar,
                                    bool scalar_first) {
+  if (zor_is_packed(array)) return fold_elements(f, array, scalar, scalar_first);
   zor_constructor *list = zor_copy_constructor(array->value.constructor.c);
   for (zor_constructor *c = list; c != nullptr; c = c->next) {
     zor_expr *v = c->expr;
@@ -695,6 +784,7 @@ static zor_expr *fold_array_scalar(fold_fn f, zor_expr *array, zor_expr *scalar,
 // would keep op1's type.
 static zor_expr *fold_array_array(fold_fn f, zor_expr *op1, zor_expr *op2) {
   if (zor_check_conformance("Elemental binary operation", op1, op2) == FAILURE) return nullptr;
+  if (zor_is_packed(op1) || zor_is_packed(op2)) return fold_elements(f, op1, op2, false);
   zor_constructor *list = zor_copy_constructor(op1->value.constructor.c);
   zor_constructor *c = list, *d = op2->value.constructor.c;
   for (; c != nullptr && d != nullptr; c = c->next, d = d->next) {
@@ -720,6 +810,7 @@ static zor_expr *fold_any(fold_fn f, zor_expr *op1, zor_expr *op2) {
   bool a1 = op1->type == EXPR_ARRAY, a2 = op2 != nullptr && op2->type == EXPR_ARRAY;
   if (op2 == nullptr) {
     if (!a1) return f(op1, nullptr);
+    if (zor_is_packed(op1)) return fold_elements(f, op1, nullptr, false);
     zor_constructor *list = zor_copy_constructor(op1->value.constructor.c);
     for (zor_constructor *c = list; c != nullptr; c = c->next) {
       zor_expr *v = c->expr;

@@ -172,7 +172,7 @@ bignum bi_not(bignum a, int kind);
 bignum bi_shift(bignum a, int kind, int shift, int circular);
 
 // ---------------------------------------------------------------------------
-// Big reals (bigreal.cc, bigreal-decimal.cc, bigreal-elementary.cc)
+// Big reals (bigreal.cc)
 // ---------------------------------------------------------------------------
 //
 // A real value is a bignum whose magnitude is the mantissa M (its `sign`

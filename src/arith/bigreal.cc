@@ -9,9 +9,11 @@
 //
 // Internally a finite value is handled as M * 2^e, with e the exponent of
 // the mantissa's lowest bit (`lsb_exponent`); exponents are 64-bit so that
-// scaling by any machine integer cannot overflow them.  Decimal conversion
-// is in bigreal-decimal.cc and the elementary functions are in
-// bigreal-elementary.cc; both build on the routines exported here.
+// scaling by any machine integer cannot overflow them.  After the exact
+// operations come the conversions from and to decimal text and the
+// elementary functions (exponential, logarithm, trigonometric, hyperbolic,
+// real powers), which are computed at a working precision above the
+// format's and rounded once at the end.
 #include <climits>
 #include <cmath>
 #include <cstdio>

@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <type_traits>
 
@@ -163,6 +164,10 @@ size_t zor_run_memory_end(bool describe);
 // MEM_TREE: the statements, expressions and every other record.
 enum zor_mem_account { MEM_LINES, MEM_TREE, MEM_SYMBOLS, MEM_ACCOUNTS };
 void *zor_getmem_for(size_t size, zor_mem_account account);
+// The bytes of an account in use now (headers included), for tests that
+// measure what a structure costs; -1 in a build with the address
+// sanitizer, whose allocator keeps no accounts.
+std::int64_t zor_memory_in_use(zor_mem_account account);
 
 // The empty name is standard input; any other name is opened for reading
 // when it names a regular file.  None when it cannot be opened.

@@ -1,10 +1,12 @@
 // Diagnostics: every error, warning, fatal error, internal error and status
 // line of the program goes through here.
 //
-// A message is built character by character, either for the standard error
-// stream (written once the message is complete) or, while the parser is trying
-// interpretations of a statement, into one of two one-message buffers (the
-// pending error and the pending warning).  Only the messages of the
+// A message is built from its format in two passes (the arguments and
+// positions first, then the text, copied a run of plain characters at a
+// time), either for the standard error stream (written once the message is
+// complete) or, while the parser is trying interpretations of a statement,
+// into one of two one-message buffers (the pending error and the pending
+// warning).  Only the messages of the
 // interpretation the parser keeps are printed and counted.
 //
 // A message that names source positions (%C, %L) is preceded by a display

@@ -169,6 +169,8 @@ size_t zor_run_memory_end(bool describe) {
   return left;
 }
 
+int64_t zor_memory_in_use(zor_mem_account) { return -1; }
+
 #else
 
 namespace {
@@ -334,6 +336,8 @@ inline void *get_piece(size_t size, zor_mem_account account) {
 void *zor_getmem_for(size_t size, zor_mem_account account) { return get_piece(size, account); }
 
 void *zor_getmem(size_t size) { return get_piece(size, MEM_TREE); }
+
+int64_t zor_memory_in_use(zor_mem_account account) { return live_bytes[account]; }
 
 void zor_free(void *p) {
   if (p == nullptr) return;

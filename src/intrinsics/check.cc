@@ -917,24 +917,25 @@ zor_try zor_check_matmul(zor_expr *matrix_a, zor_expr *matrix_b) {
     return FAILURE;
   switch (matrix_a->rank) {
     case 1:
-      return rank_check(matrix_b, 1, 2);
+      if (rank_check(matrix_b, 1, 2) == FAILURE) return FAILURE;
+      break;
     case 2:
+      if (matrix_b->rank != 1 && matrix_b->rank != 2)
+        return must_be(matrix_b, 1, "of rank 1 or 2");
       break;
     default:
       return must_be(matrix_a, 0, "of rank 1 or 2");
   }
-  if (matrix_b->rank != 1 && matrix_b->rank != 2) return must_be(matrix_b, 1, "of rank 1 or 2");
-  if (matrix_b->rank == 2) {
-    bignum inner_a = zor_array_dimen_size(matrix_a, 1);
-    bignum inner_b = zor_array_dimen_size(matrix_b, 0);
-    bool mismatch = inner_a != nullptr && inner_b != nullptr &&
-                    bi_compare(big_copy(inner_a), big_copy(inner_b)) != 0;
-    if (inner_a != nullptr) big_free(inner_a);
-    if (inner_b != nullptr) big_free(inner_b);
-    if (mismatch) {
-      zor_error("Matrix size mismatch in matrix multiplication at %L", &matrix_a->where);
-      return FAILURE;
-    }
+  // The extents that the product sums over: A's last, B's first.
+  bignum inner_a = zor_array_dimen_size(matrix_a, matrix_a->rank - 1);
+  bignum inner_b = zor_array_dimen_size(matrix_b, 0);
+  bool mismatch = inner_a != nullptr && inner_b != nullptr &&
+                  bi_compare(big_copy(inner_a), big_copy(inner_b)) != 0;
+  if (inner_a != nullptr) big_free(inner_a);
+  if (inner_b != nullptr) big_free(inner_b);
+  if (mismatch) {
+    zor_error("Matrix size mismatch in matrix multiplication at %L", &matrix_a->where);
+    return FAILURE;
   }
   return SUCCESS;
 }

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -59,123 +60,28 @@ struct table_row {
   int length;
 };
 
-// One overload per shape of routine; the tables use only some of them.
-[[maybe_unused]]
-constexpr zor_check_f chk(std::nullptr_t) { return {}; }
-[[maybe_unused]]
-constexpr zor_check_f chk(zor_try (*f)(zor_expr *)) {
-  zor_check_f u{};
-  u.f1 = f;
-  return u;
+// A table row's routine `f` put into the member of slot union U that has
+// f's shape; none leaves the slot empty, and a routine of a shape the slot
+// has no member for does not compile.
+#define ZOR_SLOT_MEMBER(m)                                                   \
+  if constexpr (requires { requires std::is_same_v<F, decltype(u.m)>; }) { \
+    u.m = f;                                                                 \
+    return u;                                                                \
+  } else
+template <typename U, typename F>
+constexpr U slot(F f) {
+  U u{};
+  ZOR_SLOT_MEMBER(f0) ZOR_SLOT_MEMBER(f1) ZOR_SLOT_MEMBER(f2) ZOR_SLOT_MEMBER(f3)
+  ZOR_SLOT_MEMBER(f4) ZOR_SLOT_MEMBER(f5) ZOR_SLOT_MEMBER(list) ZOR_SLOT_MEMBER(conv)
+  ZOR_SLOT_MEMBER(minmax) ZOR_SLOT_MEMBER(sub) {
+    static_assert(std::is_same_v<F, std::nullptr_t>, "no slot member of this shape");
+    return u;
+  }
 }
-[[maybe_unused]]
-constexpr zor_check_f chk(zor_try (*f)(zor_expr *, zor_expr *)) {
-  zor_check_f u{};
-  u.f2 = f;
-  return u;
-}
-[[maybe_unused]]
-constexpr zor_check_f chk(zor_try (*f)(zor_expr *, zor_expr *, zor_expr *)) {
-  zor_check_f u{};
-  u.f3 = f;
-  return u;
-}
-[[maybe_unused]]
-constexpr zor_check_f chk(zor_try (*f)(zor_expr *, zor_expr *, zor_expr *, zor_expr *)) {
-  zor_check_f u{};
-  u.f4 = f;
-  return u;
-}
-[[maybe_unused]]
-constexpr zor_check_f chk(zor_try (*f)(zor_expr *, zor_expr *, zor_expr *, zor_expr *,
-                                       zor_expr *)) {
-  zor_check_f u{};
-  u.f5 = f;
-  return u;
-}
-[[maybe_unused]]
-constexpr zor_check_f chk(zor_try (*f)(zor_actual_arglist *)) {
-  zor_check_f u{};
-  u.list = f;
-  return u;
-}
-[[maybe_unused]]
-constexpr zor_simplify_f simp(std::nullptr_t) { return {}; }
-[[maybe_unused]]
-constexpr zor_simplify_f simp(zor_expr *(*f)(zor_expr *)) {
-  zor_simplify_f u{};
-  u.f1 = f;
-  return u;
-}
-[[maybe_unused]]
-constexpr zor_simplify_f simp(zor_expr *(*f)(zor_expr *, zor_expr *)) {
-  zor_simplify_f u{};
-  u.f2 = f;
-  return u;
-}
-[[maybe_unused]]
-constexpr zor_simplify_f simp(zor_expr *(*f)(zor_expr *, zor_expr *, zor_expr *)) {
-  zor_simplify_f u{};
-  u.f3 = f;
-  return u;
-}
-[[maybe_unused]]
-constexpr zor_simplify_f simp(zor_expr *(*f)(zor_expr *, zor_expr *, zor_expr *, zor_expr *)) {
-  zor_simplify_f u{};
-  u.f4 = f;
-  return u;
-}
-[[maybe_unused]]
-constexpr zor_resolve_f res(std::nullptr_t) { return {}; }
-// Every slot shape has its maker, whether or not an entry uses it now.
-[[maybe_unused]] constexpr zor_resolve_f res(void (*f)(zor_expr *)) {
-  zor_resolve_f u{};
-  u.f0 = f;
-  return u;
-}
-[[maybe_unused]]
-constexpr zor_resolve_f res(void (*f)(zor_expr *, zor_expr *)) {
-  zor_resolve_f u{};
-  u.f1 = f;
-  return u;
-}
-[[maybe_unused]]
-constexpr zor_resolve_f res(void (*f)(zor_expr *, zor_expr *, zor_expr *)) {
-  zor_resolve_f u{};
-  u.f2 = f;
-  return u;
-}
-[[maybe_unused]]
-constexpr zor_resolve_f res(void (*f)(zor_expr *, zor_expr *, zor_expr *, zor_expr *)) {
-  zor_resolve_f u{};
-  u.f3 = f;
-  return u;
-}
-[[maybe_unused]]
-constexpr zor_resolve_f res(
-    void (*f)(zor_expr *, zor_expr *, zor_expr *, zor_expr *, zor_expr *)) {
-  zor_resolve_f u{};
-  u.f4 = f;
-  return u;
-}
-[[maybe_unused]] constexpr zor_resolve_f res(
-    void (*f)(zor_expr *, zor_expr *, zor_expr *, zor_expr *, zor_expr *, zor_expr *)) {
-  zor_resolve_f u{};
-  u.f5 = f;
-  return u;
-}
-[[maybe_unused]]
-constexpr zor_resolve_f res(void (*f)(zor_expr *, zor_intrinsic_sym *, zor_expr *)) {
-  zor_resolve_f u{};
-  u.minmax = f;
-  return u;
-}
-[[maybe_unused]]
-constexpr zor_resolve_f res(void (*f)(zor_code *)) {
-  zor_resolve_f u{};
-  u.sub = f;
-  return u;
-}
+#undef ZOR_SLOT_MEMBER
+constexpr auto chk = [](auto f) { return slot<zor_check_f>(f); };
+constexpr auto simp = [](auto f) { return slot<zor_simplify_f>(f); };
+constexpr auto res = [](auto f) { return slot<zor_resolve_f>(f); };
 
 #define ZOR_FN(n, el, id, t, k, act, c, s, r, f) \
   {OP_FN, #n, el, ZOR_ISYM_##id, BT_##t, K_##k, ACT_##act, chk(c), simp(s), res(r), f, 0},
@@ -1080,22 +986,32 @@ static expand_result expand_elemental(zor_intrinsic_sym *sym, zor_expr *e) {
   }
   if (first == nullptr) return EXPAND_NOT_APPLICABLE;
 
-  std::vector<zor_constructor *> cursor;
+  // Per argument, the array read in step (packed or a list), or none for a
+  // scalar argument.
+  struct cursor {
+    zor_expr *array;
+    zor_constructor *c;
+    long i;
+  };
+  std::vector<cursor> cursors;
   long count = -1;
   bool some_empty = false, some_full = false;
   for (zor_actual_arglist *a = e->value.function.actual; a != nullptr; a = a->next) {
     zor_expr *x = a->type == ARG_ALT_RETURN ? nullptr : a->u.expr;
     if (x == nullptr || x->rank == 0) {
-      cursor.push_back(nullptr);
+      cursors.push_back({nullptr, nullptr, 0});
       continue;
     }
     if (zor_expand_constructor(x) == FAILURE || !zor_expanded_ac(x)) return EXPAND_NOT_APPLICABLE;
     long n = 0;
-    for (zor_constructor *c = x->value.constructor.c; c != nullptr; c = c->next) n++;
+    if (zor_is_packed(x))
+      n = zor_packed_count(x);
+    else
+      for (zor_constructor *c = x->value.constructor.c; c != nullptr; c = c->next) n++;
     (n == 0 ? some_empty : some_full) = true;
     if (count >= 0 && n != count) some_empty = some_full = true;
     count = n;
-    cursor.push_back(x->value.constructor.c);
+    cursors.push_back({x, zor_is_packed(x) ? nullptr : x->value.constructor.c, 0});
   }
   if (some_empty && some_full) {
     zor_error("Arguments of elemental intrinsic at %L have differing numbers of elements",
@@ -1104,9 +1020,9 @@ static expand_result expand_elemental(zor_intrinsic_sym *sym, zor_expr *e) {
   }
 
   zor_expr *result = zor_start_constructor(nullptr, &e->where);
-  // Elements are appended at a kept tail: walking the list for each one
-  // would make a long constant array quadratic.
-  zor_constructor **result_tail = &result->value.constructor.c;
+  // The results stay packed while they pack.
+  zor_element_list elements{};
+  zor_typespec first_ts{};
   for (long i = 0; i < count; i++) {
     zor_expr *call = zor_get_expr();
     call->type = EXPR_FUNCTION;
@@ -1123,9 +1039,12 @@ static expand_result expand_elemental(zor_intrinsic_sym *sym, zor_expr *e) {
       *b = *a;
       b->next = nullptr;
       if (a->type != ARG_ALT_RETURN) {
-        if (cursor[k] != nullptr) {
-          b->u.expr = zor_copy_expr(cursor[k]->expr);
-          cursor[k] = cursor[k]->next;
+        cursor &r = cursors[k];
+        if (r.array != nullptr && zor_is_packed(r.array)) {
+          b->u.expr = zor_packed_element(r.array, r.i++);
+        } else if (r.array != nullptr) {
+          b->u.expr = zor_copy_expr(r.c->expr);
+          r.c = r.c->next;
         } else {
           b->u.expr = zor_copy_expr(a->u.expr);
         }
@@ -1136,21 +1055,21 @@ static expand_result expand_elemental(zor_intrinsic_sym *sym, zor_expr *e) {
     }
     if (do_simplify(sym, call) == FAILURE) {
       zor_free_expr(call);
+      zor_free_elements(&elements);
       zor_free_expr(result);
       return EXPAND_FAILED;
     }
-    auto *element = static_cast<zor_constructor *>(zor_getmem(sizeof(zor_constructor)));
-    element->expr = call;
-    element->where = call->where;
-    *result_tail = element;
-    result_tail = &element->next;
+    if (i == 0) first_ts = call->ts;
+    zor_locus where = call->where;
+    zor_add_element(&elements, call, &where);
   }
+  zor_take_elements(&elements, result);
   if (sym->ts.type != BT_UNKNOWN)
     result->ts = sym->ts;
   else if (e->ts.type != BT_UNKNOWN)
     result->ts = e->ts;
-  else if (result->value.constructor.c != nullptr)
-    result->ts = result->value.constructor.c->expr->ts;
+  else if (count > 0)
+    result->ts = first_ts;
   result->rank = first->rank;
   result->shape = first->shape;
   zor_replace_expr(e, result);

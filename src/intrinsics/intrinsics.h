@@ -338,9 +338,23 @@ zor_expr *zor_convert_constant(zor_expr *e, bt type, int kind);
 // SET_EXPONENT and the N of BESJN and BESYN to the first integer kind, and
 // a scalar MASK of SUM, PRODUCT, MAXVAL and MINVAL to the default logical
 // kind.  ADJUSTL and ADJUSTR leave the routine name alone.
+//
+// The elemental functions whose resolver is one pattern are the rows of
+// elemental_functions.def; their resolvers are declared from it.
+#define ZOR_RESOLVER_PARAMS_1(a) zor_expr *a
+#define ZOR_RESOLVER_PARAMS_2(a, b) zor_expr *a, zor_expr *b
+#define ZOR_RESOLVER_PARAMS_3(a, b, c) zor_expr *a, zor_expr *b, zor_expr *c
+#define ZOR_RESOLVER_PICK(_1, _2, _3, name, ...) name
+#define ZOR_RESOLVER_PARAMS(...)                                                      \
+  ZOR_RESOLVER_PICK(__VA_ARGS__, ZOR_RESOLVER_PARAMS_3, ZOR_RESOLVER_PARAMS_2, \
+                    ZOR_RESOLVER_PARAMS_1)(__VA_ARGS__)
+#define ZOR_FIRST_ARGUMENT(first, ...) first
+#define ZOR_ELEMENTAL(name, form, pattern, ...) \
+  void zor_resolve_##name(zor_expr *e, ZOR_RESOLVER_PARAMS(__VA_ARGS__));
+#include "intrinsics/elemental_functions.def"
+#undef ZOR_ELEMENTAL
 void zor_resolve_abs(zor_expr *e, zor_expr *a);
 void zor_resolve_achar(zor_expr *e, zor_expr *i);
-void zor_resolve_acos(zor_expr *e, zor_expr *x);
 void zor_resolve_adjustl(zor_expr *e, zor_expr *string);
 void zor_resolve_adjustr(zor_expr *e, zor_expr *string);
 void zor_resolve_aimag(zor_expr *e, zor_expr *z);
@@ -348,78 +362,49 @@ void zor_resolve_aint(zor_expr *e, zor_expr *a, zor_expr *kind);
 void zor_resolve_all(zor_expr *e, zor_expr *mask, zor_expr *dim);
 void zor_resolve_anint(zor_expr *e, zor_expr *a, zor_expr *kind);
 void zor_resolve_any(zor_expr *e, zor_expr *mask, zor_expr *dim);
-void zor_resolve_asin(zor_expr *e, zor_expr *x);
-void zor_resolve_atan(zor_expr *e, zor_expr *x);
-void zor_resolve_atan2(zor_expr *e, zor_expr *y, zor_expr *x);
 void zor_resolve_btest(zor_expr *e, zor_expr *i, zor_expr *pos);
 void zor_resolve_ceiling(zor_expr *e, zor_expr *a, zor_expr *kind);
 void zor_resolve_char(zor_expr *e, zor_expr *i, zor_expr *kind);
 void zor_resolve_cmplx(zor_expr *e, zor_expr *x, zor_expr *y, zor_expr *kind);
-void zor_resolve_conjg(zor_expr *e, zor_expr *z);
-void zor_resolve_cos(zor_expr *e, zor_expr *x);
-void zor_resolve_cosh(zor_expr *e, zor_expr *x);
 void zor_resolve_count(zor_expr *e, zor_expr *mask, zor_expr *dim);
 void zor_resolve_cshift(zor_expr *e, zor_expr *array, zor_expr *shift, zor_expr *dim);
 void zor_resolve_dble(zor_expr *e, zor_expr *a);
-void zor_resolve_dim(zor_expr *e, zor_expr *x, zor_expr *y);
 void zor_resolve_dot_product(zor_expr *e, zor_expr *a, zor_expr *b);
 void zor_resolve_eoshift(zor_expr *e, zor_expr *array, zor_expr *shift, zor_expr *boundary,
                          zor_expr *dim);
-void zor_resolve_exp(zor_expr *e, zor_expr *x);
 void zor_resolve_exponent(zor_expr *e, zor_expr *x);
 void zor_resolve_floor(zor_expr *e, zor_expr *a, zor_expr *kind);
-void zor_resolve_fraction(zor_expr *e, zor_expr *x);
-void zor_resolve_iand(zor_expr *e, zor_expr *i, zor_expr *j);
-void zor_resolve_ibclr(zor_expr *e, zor_expr *i, zor_expr *pos);
-void zor_resolve_ibits(zor_expr *e, zor_expr *i, zor_expr *pos, zor_expr *len);
-void zor_resolve_ibset(zor_expr *e, zor_expr *i, zor_expr *pos);
 void zor_resolve_ichar(zor_expr *e, zor_expr *c);
 void zor_resolve_idnint(zor_expr *e, zor_expr *a);
-void zor_resolve_ieor(zor_expr *e, zor_expr *i, zor_expr *j);
 void zor_resolve_int(zor_expr *e, zor_expr *a, zor_expr *kind);
-void zor_resolve_ior(zor_expr *e, zor_expr *i, zor_expr *j);
 void zor_resolve_ishft(zor_expr *e, zor_expr *i, zor_expr *shift);
 void zor_resolve_ishftc(zor_expr *e, zor_expr *i, zor_expr *shift, zor_expr *size);
 void zor_resolve_lbound(zor_expr *e, zor_expr *array, zor_expr *dim);
 void zor_resolve_len(zor_expr *e, zor_expr *string);
 void zor_resolve_len_trim(zor_expr *e, zor_expr *string);
-void zor_resolve_log(zor_expr *e, zor_expr *x);
-void zor_resolve_log10(zor_expr *e, zor_expr *x);
 void zor_resolve_logical(zor_expr *e, zor_expr *l, zor_expr *kind);
 void zor_resolve_matmul(zor_expr *e, zor_expr *a, zor_expr *b);
 void zor_resolve_maxloc(zor_expr *e, zor_expr *array, zor_expr *dim, zor_expr *mask);
 void zor_resolve_maxval(zor_expr *e, zor_expr *array, zor_expr *dim, zor_expr *mask);
-void zor_resolve_merge(zor_expr *e, zor_expr *tsource, zor_expr *fsource, zor_expr *mask);
 // MAX, MIN and their specifics: the whole argument list is the reference's.
 void zor_resolve_minmax(zor_expr *e, zor_intrinsic_sym *isym, zor_expr *first);
 void zor_resolve_minloc(zor_expr *e, zor_expr *array, zor_expr *dim, zor_expr *mask);
 void zor_resolve_minval(zor_expr *e, zor_expr *array, zor_expr *dim, zor_expr *mask);
-void zor_resolve_mod(zor_expr *e, zor_expr *a, zor_expr *p);
-void zor_resolve_modulo(zor_expr *e, zor_expr *a, zor_expr *p);
 void zor_resolve_nearest(zor_expr *e, zor_expr *x, zor_expr *s);
 void zor_resolve_nint(zor_expr *e, zor_expr *a, zor_expr *kind);
-void zor_resolve_not(zor_expr *e, zor_expr *i);
 void zor_resolve_pack(zor_expr *e, zor_expr *array, zor_expr *mask, zor_expr *vector);
 void zor_resolve_product(zor_expr *e, zor_expr *array, zor_expr *dim, zor_expr *mask);
 void zor_resolve_real(zor_expr *e, zor_expr *a, zor_expr *kind);
 void zor_resolve_repeat(zor_expr *e, zor_expr *string, zor_expr *ncopies);
 void zor_resolve_reshape(zor_expr *e, zor_expr *source, zor_expr *shape, zor_expr *pad,
                          zor_expr *order);
-void zor_resolve_rrspacing(zor_expr *e, zor_expr *x);
 void zor_resolve_scale(zor_expr *e, zor_expr *x, zor_expr *i);
 void zor_resolve_scan(zor_expr *e, zor_expr *string, zor_expr *set, zor_expr *back);
 void zor_resolve_set_exponent(zor_expr *e, zor_expr *x, zor_expr *i);
 void zor_resolve_shape(zor_expr *e, zor_expr *source);
-void zor_resolve_sign(zor_expr *e, zor_expr *a, zor_expr *b);
-void zor_resolve_sin(zor_expr *e, zor_expr *x);
-void zor_resolve_sinh(zor_expr *e, zor_expr *x);
 void zor_resolve_size(zor_expr *e, zor_expr *array, zor_expr *dim);
-void zor_resolve_spacing(zor_expr *e, zor_expr *x);
 void zor_resolve_spread(zor_expr *e, zor_expr *source, zor_expr *dim, zor_expr *ncopies);
-void zor_resolve_sqrt(zor_expr *e, zor_expr *x);
 void zor_resolve_sum(zor_expr *e, zor_expr *array, zor_expr *dim, zor_expr *mask);
-void zor_resolve_tan(zor_expr *e, zor_expr *x);
-void zor_resolve_tanh(zor_expr *e, zor_expr *x);
 void zor_resolve_transfer(zor_expr *e, zor_expr *source, zor_expr *mold, zor_expr *size);
 void zor_resolve_transpose(zor_expr *e, zor_expr *matrix);
 void zor_resolve_trim(zor_expr *e, zor_expr *string);
@@ -429,19 +414,10 @@ void zor_resolve_verify(zor_expr *e, zor_expr *string, zor_expr *set, zor_expr *
 void zor_resolve_is_iostat_end(zor_expr *e, zor_expr *i);
 void zor_resolve_is_iostat_eor(zor_expr *e, zor_expr *i);
 void zor_resolve_isnan(zor_expr *e, zor_expr *x);
-void zor_resolve_algama(zor_expr *e, zor_expr *x);
-void zor_resolve_besj0(zor_expr *e, zor_expr *x);
-void zor_resolve_besj1(zor_expr *e, zor_expr *x);
 void zor_resolve_besjn(zor_expr *e, zor_expr *n, zor_expr *x);
-void zor_resolve_besy0(zor_expr *e, zor_expr *x);
-void zor_resolve_besy1(zor_expr *e, zor_expr *x);
 void zor_resolve_besyn(zor_expr *e, zor_expr *n, zor_expr *x);
 void zor_resolve_dtime(zor_expr *e, zor_expr *tarray);
 void zor_resolve_etime(zor_expr *e, zor_expr *tarray);
-void zor_resolve_erf(zor_expr *e, zor_expr *x);
-void zor_resolve_erfc(zor_expr *e, zor_expr *x);
-void zor_resolve_gamma(zor_expr *e, zor_expr *x);
-void zor_resolve_secnds(zor_expr *e, zor_expr *t);
 // Subroutine resolvers name the routine in the code node's `sub_name`:
 // CPU_TIME, RANDOM_NUMBER and GETARG by the kind of their first argument,
 // EXIT by the kind of CODE when it is given.

@@ -124,56 +124,22 @@ static void like_first_kind(zor_expr *e, const char *pattern, zor_expr *x,
   e->value.function.iname = zor_get_fstring(pattern, x->ts.kind);
 }
 
-void zor_resolve_acos(zor_expr *e, zor_expr *x) { like_first(e, "_zor_acos_%c%d", x, {x}); }
-void zor_resolve_asin(zor_expr *e, zor_expr *x) { like_first(e, "_zor_asin_%c%d", x, {x}); }
-void zor_resolve_atan(zor_expr *e, zor_expr *x) { like_first(e, "_zor_atan_%c%d", x, {x}); }
-void zor_resolve_atan2(zor_expr *e, zor_expr *y, zor_expr *x) {
-  like_first(e, "_zor_atan2_%c%d", y, {y, x});
-}
-void zor_resolve_cos(zor_expr *e, zor_expr *x) { like_first(e, "_zor_cos_%c%d", x, {x}); }
-void zor_resolve_cosh(zor_expr *e, zor_expr *x) { like_first(e, "_zor_cosh_%c%d", x, {x}); }
-void zor_resolve_sin(zor_expr *e, zor_expr *x) { like_first(e, "_zor_sin_%c%d", x, {x}); }
-void zor_resolve_sinh(zor_expr *e, zor_expr *x) { like_first(e, "_zor_sinh_%c%d", x, {x}); }
-void zor_resolve_tan(zor_expr *e, zor_expr *x) { like_first(e, "_zor_tan_%c%d", x, {x}); }
-void zor_resolve_tanh(zor_expr *e, zor_expr *x) { like_first(e, "_zor_tanh_%c%d", x, {x}); }
-void zor_resolve_exp(zor_expr *e, zor_expr *x) { like_first(e, "_zor_exp_%c%d", x, {x}); }
-void zor_resolve_log(zor_expr *e, zor_expr *x) { like_first(e, "_zor_log_%c%d", x, {x}); }
-void zor_resolve_log10(zor_expr *e, zor_expr *x) { like_first(e, "_zor_log10_%c%d", x, {x}); }
-void zor_resolve_sqrt(zor_expr *e, zor_expr *x) { like_first(e, "_zor_sqrt_%c%d", x, {x}); }
-void zor_resolve_erf(zor_expr *e, zor_expr *x) { like_first(e, "_zor_erf_%c%d", x, {x}); }
-void zor_resolve_erfc(zor_expr *e, zor_expr *x) { like_first(e, "_zor_erfc_%c%d", x, {x}); }
-void zor_resolve_dim(zor_expr *e, zor_expr *x, zor_expr *y) {
-  like_first(e, "_zor_dim_%c%d", x, {x, y});
-}
-void zor_resolve_mod(zor_expr *e, zor_expr *a, zor_expr *p) {
-  like_first(e, "_zor_mod_%c%d", a, {a, p});
-}
-void zor_resolve_modulo(zor_expr *e, zor_expr *a, zor_expr *p) {
-  like_first(e, "_zor_modulo_%c%d", a, {a, p});
-}
-void zor_resolve_sign(zor_expr *e, zor_expr *a, zor_expr *b) {
-  like_first(e, "_zor_sign_%c%d", a, {a, b});
-}
-void zor_resolve_merge(zor_expr *e, zor_expr *tsource, zor_expr *fsource, zor_expr *mask) {
-  like_first(e, "_zor_merge_%c%d", tsource, {tsource, fsource, mask});
-}
+// The resolvers of elemental_functions.def: each calls like_first or
+// like_first_kind with its pattern, the first argument, and every argument.
+#define ZOR_ELEMENTAL(name, form, pattern, ...)                   \
+  void zor_resolve_##name(zor_expr *e, ZOR_RESOLVER_PARAMS(__VA_ARGS__)) { \
+    form(e, pattern, ZOR_FIRST_ARGUMENT(__VA_ARGS__), {__VA_ARGS__}); \
+  }
+#include "intrinsics/elemental_functions.def"
+#undef ZOR_ELEMENTAL
+
 
 void zor_resolve_abs(zor_expr *e, zor_expr *a) {
   like_first(e, "_zor_abs_%c%d", a, {a});
   if (a->ts.type == BT_COMPLEX) set_type(e, BT_REAL, a->ts.kind);
 }
 
-void zor_resolve_conjg(zor_expr *e, zor_expr *z) { like_first_kind(e, "_zor_conjg_%d", z, {z}); }
 
-void zor_resolve_fraction(zor_expr *e, zor_expr *x) {
-  like_first_kind(e, "_zor_fraction_%d", x, {x});
-}
-void zor_resolve_rrspacing(zor_expr *e, zor_expr *x) {
-  like_first_kind(e, "_zor_rrspacing_%d", x, {x});
-}
-void zor_resolve_spacing(zor_expr *e, zor_expr *x) {
-  like_first_kind(e, "_zor_spacing_%d", x, {x});
-}
 void zor_resolve_scale(zor_expr *e, zor_expr *x, zor_expr *i) {
   default_int(i);
   like_first_kind(e, "_zor_scale_%d", x, {x, i});
@@ -188,25 +154,6 @@ void zor_resolve_nearest(zor_expr *e, zor_expr *x, zor_expr *s) {
   e->value.function.iname = zor_get_fstring("_zor_nearest_%d_%d", x->ts.kind, s->ts.kind);
 }
 
-void zor_resolve_iand(zor_expr *e, zor_expr *i, zor_expr *j) {
-  like_first_kind(e, "_zor_iand_%d", i, {i, j});
-}
-void zor_resolve_ieor(zor_expr *e, zor_expr *i, zor_expr *j) {
-  like_first_kind(e, "_zor_ieor_%d", i, {i, j});
-}
-void zor_resolve_ior(zor_expr *e, zor_expr *i, zor_expr *j) {
-  like_first_kind(e, "_zor_ior_%d", i, {i, j});
-}
-void zor_resolve_ibclr(zor_expr *e, zor_expr *i, zor_expr *pos) {
-  like_first_kind(e, "_zor_ibclr_%d", i, {i, pos});
-}
-void zor_resolve_ibits(zor_expr *e, zor_expr *i, zor_expr *pos, zor_expr *len) {
-  like_first_kind(e, "_zor_ibits_%d", i, {i, pos, len});
-}
-void zor_resolve_ibset(zor_expr *e, zor_expr *i, zor_expr *pos) {
-  like_first_kind(e, "_zor_ibset_%d", i, {i, pos});
-}
-void zor_resolve_not(zor_expr *e, zor_expr *i) { like_first_kind(e, "_zor_not_%d", i, {i}); }
 
 void zor_resolve_ishft(zor_expr *e, zor_expr *i, zor_expr *shift) {
   default_int(shift);
@@ -232,10 +179,6 @@ void zor_resolve_adjustr(zor_expr *e, zor_expr *string) {
 }
 
 // Functions of X whose result is X's type (the Bessel and gamma functions).
-void zor_resolve_besj0(zor_expr *e, zor_expr *x) { like_first_kind(e, "_zor_besj0_%d", x, {x}); }
-void zor_resolve_besj1(zor_expr *e, zor_expr *x) { like_first_kind(e, "_zor_besj1_%d", x, {x}); }
-void zor_resolve_besy0(zor_expr *e, zor_expr *x) { like_first_kind(e, "_zor_besy0_%d", x, {x}); }
-void zor_resolve_besy1(zor_expr *e, zor_expr *x) { like_first_kind(e, "_zor_besy1_%d", x, {x}); }
 void zor_resolve_besjn(zor_expr *e, zor_expr *n, zor_expr *x) {
   default_int(n);
   like_first_kind(e, "_zor_besjn_%d", x, {n, x});
@@ -244,11 +187,6 @@ void zor_resolve_besyn(zor_expr *e, zor_expr *n, zor_expr *x) {
   default_int(n);
   like_first_kind(e, "_zor_besyn_%d", x, {n, x});
 }
-void zor_resolve_gamma(zor_expr *e, zor_expr *x) { like_first_kind(e, "_zor_gamma_%d", x, {x}); }
-void zor_resolve_algama(zor_expr *e, zor_expr *x) {
-  like_first_kind(e, "_zor_log_gamma_%d", x, {x});
-}
-void zor_resolve_secnds(zor_expr *e, zor_expr *t) { like_first_kind(e, "_zor_secnds_%d", t, {t}); }
 
 // ---------------------------------------------------------------------------
 // Elemental functions with a result type of their own

@@ -40,22 +40,29 @@ static zor_expr *bound_result(bignum value, const zor_locus *where, const char *
 // extents are `extents`; elements are added through `append`.
 struct built_array {
   zor_expr *array;
-  zor_constructor **tail;
+  zor_element_list list{};  // packed while the elements pack
 
   built_array(const zor_typespec *ts, const zor_locus *where, const std::vector<std::int64_t> &extents) {
     array = zor_start_constructor(ts, where);
     array->rank = static_cast<int>(extents.size());
     array->shape = zor_get_shape(array->rank);
     for (size_t i = 0; i < extents.size(); i++) array->shape[i] = keep(int64_to_bi(extents[i]));
-    tail = &array->value.constructor.c;
   }
+  built_array(const built_array &) = delete;
+  built_array &operator=(const built_array &) = delete;
+  // Elements not taken into the array are freed here; the array is freed
+  // by whoever gives it up.
+  ~built_array() { zor_free_elements(&list); }
 
   void append(zor_expr *element) {
-    auto *c = static_cast<zor_constructor *>(zor_getmem(sizeof(zor_constructor)));
-    c->expr = element;
-    c->where = element->where;
-    *tail = c;
-    tail = &c->next;
+    zor_locus where = element->where;
+    zor_add_element(&list, element, &where);
+  }
+
+  // The finished array.
+  zor_expr *take() {
+    zor_take_elements(&list, array);
+    return array;
   }
 };
 
@@ -64,12 +71,19 @@ struct built_array {
 // is not flat yet is expanded in a copy, which this record owns.
 struct flat_elements {
   zor_expr *copy = nullptr;
-  std::vector<zor_expr *> elements;
+  // A packed array is read on demand: its elements are made when first
+  // asked for, and owned here.
+  zor_expr *packed = nullptr;
+  mutable std::vector<zor_expr *> elements;
 
   flat_elements() = default;
   flat_elements(const flat_elements &) = delete;
   flat_elements &operator=(const flat_elements &) = delete;
-  ~flat_elements() { zor_free_expr(copy); }
+  ~flat_elements() {
+    if (packed != nullptr)
+      for (zor_expr *x : elements) zor_free_expr(x);
+    zor_free_expr(copy);
+  }
 
   // False when the elements cannot be told now (not constant, or too many
   // to expand).
@@ -97,6 +111,11 @@ struct flat_elements {
         return false;
       array = copy;
     }
+    if (zor_is_packed(array)) {
+      packed = array;
+      elements.assign(static_cast<size_t>(zor_packed_count(array)), nullptr);
+      return true;
+    }
     for (zor_constructor *c = array->value.constructor.c; c != nullptr; c = c->next)
       elements.push_back(c->expr);
     return true;
@@ -111,7 +130,17 @@ struct flat_elements {
   }
 
   size_t size() const { return elements.size(); }
-  zor_expr *operator[](size_t i) const { return elements[i]; }
+  zor_expr *operator[](size_t i) const {
+    if (packed != nullptr && elements[i] == nullptr)
+      elements[i] = zor_packed_element(packed, static_cast<long>(i));
+    return elements[i];
+  }
+  // A copy of element i, owned by the caller.
+  zor_expr *copy_of(size_t i) const {
+    if (packed != nullptr && elements[i] == nullptr)
+      return zor_packed_element(packed, static_cast<long>(i));
+    return zor_copy_expr((*this)[i]);
+  }
 };
 
 // Whether `e` is known to be a scalar: of rank 0, or an unresolved
@@ -295,7 +324,7 @@ static zor_expr *constant_array_bound(zor_expr *array, zor_expr *dim, bool upper
     }
     result.append(b);
   }
-  return result.array;
+  return result.take();
 }
 
 static zor_expr *simplify_bound(zor_expr *array, zor_expr *dim, bool upper) {
@@ -332,7 +361,7 @@ static zor_expr *simplify_bound(zor_expr *array, zor_expr *dim, bool upper) {
     }
     result.append(b);
   }
-  return result.array;
+  return result.take();
 }
 
 zor_expr *zor_simplify_lbound(zor_expr *array, zor_expr *dim) {
@@ -413,7 +442,7 @@ zor_expr *zor_simplify_shape(zor_expr *source) {
     }
     result.append(n);
   }
-  return result.array;
+  return result.take();
 }
 
 // ---------------------------------------------------------------------------
@@ -546,12 +575,12 @@ zor_expr *zor_simplify_reshape(zor_expr *source, zor_expr *shape, zor_expr *pad,
     std::int64_t position = 0;
     for (int i = rank - 1; i >= 0; i--) position = x[o[i]] + s[o[i]] * position;
     zor_expr *element = position < static_cast<std::int64_t>(src.size())
-                            ? src[position]
-                            : pad_in[(position - src.size()) % pad_in.size()];
-    result.append(zor_copy_expr(element));
+                            ? src.copy_of(position)
+                            : pad_in.copy_of((position - src.size()) % pad_in.size());
+    result.append(element);
     for (int i = 0; i < rank && ++x[i] == s[i]; i++) x[i] = 0;
   }
-  return result.array;
+  return result.take();
 }
 
 // ---------------------------------------------------------------------------
@@ -574,8 +603,8 @@ zor_expr *zor_simplify_transpose(zor_expr *matrix) {
   built_array result(&matrix->ts, &matrix->where, {m, n});
   // Element (i, j) of the result is element (j, i) of the matrix.
   for (std::int64_t j = 0; j < n; j++)
-    for (std::int64_t i = 0; i < m; i++) result.append(zor_copy_expr(in[j + i * n]));
-  return result.array;
+    for (std::int64_t i = 0; i < m; i++) result.append(in.copy_of(j + i * n));
+  return result.take();
 }
 
 zor_expr *zor_simplify_null(zor_expr *mold) {

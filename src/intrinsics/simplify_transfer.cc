@@ -106,6 +106,15 @@ static bool pack(zor_expr *e, image &out, int depth);
 
 // The elements of a (possibly nested) constructor, one after another.
 static bool pack_elements(zor_expr *array, image &out, int depth) {
+  if (zor_is_packed(array)) {
+    for (long i = 0, n = zor_packed_count(array); i < n; i++) {
+      zor_expr *e = zor_packed_element(array, i);
+      bool ok = pack(e, out, depth);
+      zor_free_expr(e);
+      if (!ok) return false;
+    }
+    return true;
+  }
   for (zor_constructor *c = array->value.constructor.c; c != nullptr; c = c->next) {
     if (c->iterator != nullptr) return false;
     if (!pack(c->expr, out, depth)) return false;

@@ -335,6 +335,14 @@ static void dump_ref(zor_ref *ref) {
 
 static void dump_constructor(const char *name, zor_expr *e) {
   dumpf("%s(%L,[", name, &e->where);
+  if (zor_is_packed(e)) {
+    for (long i = 0, n = zor_packed_count(e); i < n; i++) {
+      if (i > 0) dumpf(",");
+      zor_expr *x = zor_packed_element(e, i);
+      dump_expr(x);
+      zor_free_expr(x);
+    }
+  }
   zor_constructor *c = e->value.constructor.c;
   for (bool first = true; c != nullptr; c = c->next, first = false) {
     if (!first) dumpf(",");
@@ -468,157 +476,94 @@ static void dump_sync(const char *name, zor_code *c, bool image_set) {
   spec("errmsg", c->ext.sync.errmsg);
 }
 
-// The statement's call text, after "stN.append(" and before its label.
-// Numbers of nested lists already written come in `nested`, in order.
-static void dump_statement(zor_code *c, const std::vector<int> &nested) {
+// A DO loop: its iterator, body list and construct name.
+static void dump_do(zor_code *c, const std::vector<int> &nested) {
+  zor_iterator *it = c->ext.iterator;
+  dumpf("st_do(%L, ", &c->where);
+  dump_expr(it->var);
+  dumpf(",");
+  dump_expr(it->start);
+  dumpf(",");
+  dump_expr(it->end);
+  dumpf(",");
+  dump_expr(it->step);
+  dumpf(",%C", nested[0]);
+  if (c->sym != nullptr) dumpf(",label='%s'", c->sym->name);
+}
+
+// A SELECT CASE construct: the selector, then each CASE's ranges and
+// block list.
+static void dump_select(zor_code *c, const std::vector<int> &nested) {
+  dumpf("st_select(%L, ", &c->where);
+  dump_expr(c->expr != nullptr ? c->expr : c->expr2);
+  dumpf(",[");
+  size_t k = 0;
+  for (zor_code *b = c->block; b != nullptr; b = b->block) {
+    dumpf("[");
+    for (zor_case *cp = b->ext.case_list; cp != nullptr; cp = cp->next) {
+      dumpf("(");
+      dump_expr(cp->low);
+      dumpf(",");
+      dump_expr(cp->high);
+      dumpf(")");
+      if (cp->next != nullptr) dumpf(",");
+    }
+    dumpf("],%C,", nested[k++]);
+  }
+  dumpf("]");
+}
+
+// A FORALL: its index triplets, body list and mask.
+static void dump_forall(zor_code *c, const std::vector<int> &nested) {
+  dumpf("st_forall(%L, [", &c->where);
+  for (zor_forall_iterator *fa = c->ext.forall_iterator; fa != nullptr;
+       fa = fa->next) {
+    dumpf("(");
+    dump_expr(fa->var);
+    dumpf(",");
+    dump_expr(fa->start);
+    dumpf(",");
+    dump_expr(fa->end);
+    dumpf(",");
+    dump_expr(fa->stride);
+    dumpf(")");
+    if (fa->next != nullptr) dumpf(",");
+  }
+  dumpf("], %C", nested[0]);
+  if (c->expr != nullptr) {
+    dumpf(", mask=");
+    dump_expr(c->expr);
+  }
+}
+
+// A WHERE construct: each clause's mask and block list.
+static void dump_where(zor_code *c, const std::vector<int> &nested) {
+  dumpf("st_where(%L, [", &c->where);
+  size_t k = 0;
+  for (zor_code *b = c->block; b != nullptr; b = b->block) {
+    dumpf("(");
+    dump_expr(b->expr);
+    dumpf(",%C),", nested[k++]);
+  }
+  dumpf("]");
+}
+
+// ALLOCATE and DEALLOCATE: the objects and the STAT variable.
+static void dump_allocate(zor_code *c) {
+  dumpf(c->type == EXEC_ALLOCATE ? "st_allocate(%L," : "st_deallocate(%L,",
+        &c->where);
+  dumpf("[");
+  for (zor_alloc *a = c->ext.alloc_list; a != nullptr; a = a->next) {
+    dump_expr(a->expr);
+    if (a->next != nullptr) dumpf(",");
+  }
+  dumpf("]");
+  spec("stat", c->expr);
+}
+
+// The input/output statements: their specifier lists.
+static void dump_io_statement(zor_code *c) {
   switch (c->type) {
-    case EXEC_NOP:
-    case EXEC_CONTINUE:
-    case EXEC_DT_END:
-      dumpf("st_nop(%L", &c->where);
-      break;
-    case EXEC_ASSIGN:
-    case EXEC_POINTER_ASSIGN:
-      dumpf(c->type == EXEC_ASSIGN ? "st_assign(%L," : "st_ptr_assign(%L,",
-            &c->where);
-      dump_expr(c->expr);
-      dumpf(",");
-      dump_expr(c->expr2);
-      break;
-    case EXEC_GOTO:
-      dumpf("st_goto(%L, ", &c->where);
-      if (c->label != nullptr)
-        dumpf("%d", c->label->value);
-      else
-        dump_expr(c->expr);
-      break;
-    case EXEC_CALL:
-      dumpf("st_call(%L,", &c->where);
-      dump_name(c->sym, c->ext.sub.isym);
-      dumpf(",");
-      dump_actual(c->ext.sub.actual);
-      break;
-    case EXEC_PAUSE:
-      dumpf("st_pause(%L", &c->where);
-      break;
-    case EXEC_STOP:
-      dumpf("st_stop(%L", &c->where);
-      break;
-    case EXEC_RETURN:
-      dumpf("st_return(%L", &c->where);
-      spec("rc", c->expr);
-      break;
-    case EXEC_ENTRY:
-      dumpf("st_entry(%L,'", &c->where);
-      fputs(c->sym->name, dump_file);
-      dumpf("',");
-      dump_formal(c->sym->formal);
-      break;
-    case EXEC_IF:
-      dumpf("st_if(%L,", &c->where);
-      dump_expr(c->expr);
-      dumpf(",%C,%C", nested[0], nested[1]);
-      break;
-    case EXEC_ARITHMETIC_IF:
-      dumpf("st_arith_if(%L,", &c->where);
-      dump_expr(c->expr);
-      dumpf(", %d, %d, %d", c->label->value, c->label2->value,
-            c->label3->value);
-      break;
-    case EXEC_DO: {
-      zor_iterator *it = c->ext.iterator;
-      dumpf("st_do(%L, ", &c->where);
-      dump_expr(it->var);
-      dumpf(",");
-      dump_expr(it->start);
-      dumpf(",");
-      dump_expr(it->end);
-      dumpf(",");
-      dump_expr(it->step);
-      dumpf(",%C", nested[0]);
-      if (c->sym != nullptr) dumpf(",label='%s'", c->sym->name);
-      break;
-    }
-    case EXEC_DO_WHILE:
-      dumpf("st_do_while(%L,", &c->where);
-      dump_expr(c->expr);
-      dumpf(",%C", nested[0]);
-      if (c->sym != nullptr) dumpf(",label='%s'", c->sym->name);
-      break;
-    case EXEC_SELECT: {
-      dumpf("st_select(%L, ", &c->where);
-      dump_expr(c->expr != nullptr ? c->expr : c->expr2);
-      dumpf(",[");
-      size_t k = 0;
-      for (zor_code *b = c->block; b != nullptr; b = b->block) {
-        dumpf("[");
-        for (zor_case *cp = b->ext.case_list; cp != nullptr; cp = cp->next) {
-          dumpf("(");
-          dump_expr(cp->low);
-          dumpf(",");
-          dump_expr(cp->high);
-          dumpf(")");
-          if (cp->next != nullptr) dumpf(",");
-        }
-        dumpf("],%C,", nested[k++]);
-      }
-      dumpf("]");
-      break;
-    }
-    case EXEC_FORALL:
-      dumpf("st_forall(%L, [", &c->where);
-      for (zor_forall_iterator *fa = c->ext.forall_iterator; fa != nullptr;
-           fa = fa->next) {
-        dumpf("(");
-        dump_expr(fa->var);
-        dumpf(",");
-        dump_expr(fa->start);
-        dumpf(",");
-        dump_expr(fa->end);
-        dumpf(",");
-        dump_expr(fa->stride);
-        dumpf(")");
-        if (fa->next != nullptr) dumpf(",");
-      }
-      dumpf("], %C", nested[0]);
-      if (c->expr != nullptr) {
-        dumpf(", mask=");
-        dump_expr(c->expr);
-      }
-      break;
-    case EXEC_WHERE: {
-      dumpf("st_where(%L, [", &c->where);
-      size_t k = 0;
-      for (zor_code *b = c->block; b != nullptr; b = b->block) {
-        dumpf("(");
-        dump_expr(b->expr);
-        dumpf(",%C),", nested[k++]);
-      }
-      dumpf("]");
-      break;
-    }
-    case EXEC_CYCLE:
-    case EXEC_EXIT:
-      dumpf(c->type == EXEC_CYCLE ? "st_cycle(%L" : "st_exit(%L", &c->where);
-      if (c->sym != nullptr) dumpf(",label=%p", c->sym);
-      break;
-    case EXEC_LABEL_ASSIGN:
-      dumpf("st_label_assign(%L,", &c->where);
-      dump_expr(c->expr);
-      dumpf(", %d", c->label->value);
-      break;
-    case EXEC_ALLOCATE:
-    case EXEC_DEALLOCATE:
-      dumpf(c->type == EXEC_ALLOCATE ? "st_allocate(%L," : "st_deallocate(%L,",
-            &c->where);
-      dumpf("[");
-      for (zor_alloc *a = c->ext.alloc_list; a != nullptr; a = a->next) {
-        dump_expr(a->expr);
-        if (a->next != nullptr) dumpf(",");
-      }
-      dumpf("]");
-      spec("stat", c->expr);
-      break;
     case EXEC_OPEN: {
       zor_open *o = c->ext.open;
       dumpf("st_open(%L", &c->where);
@@ -690,15 +635,6 @@ static void dump_statement(zor_code *c, const std::vector<int> &nested) {
       spec_label("eof", dt->eor);
       break;
     }
-    case EXEC_IOLENGTH:
-      dumpf("st_iolength(%L,", &c->where);
-      dump_expr(c->expr);
-      break;
-    case EXEC_TRANSFER:
-      dumpf("st_transfer(%L,%d,", c->expr == nullptr ? nullptr : &c->expr->where,
-            c->ext.transfer == M_READ ? 1 : 0);
-      dump_expr(c->expr);
-      break;
     case EXEC_BACKSPACE:
     case EXEC_ENDFILE:
     case EXEC_REWIND: {
@@ -745,6 +681,123 @@ static void dump_statement(zor_code *c, const std::vector<int> &nested) {
       spec_label("err", q->err);
       break;
     }
+    default:
+      break;
+  }
+}
+
+// The statement's call text, after "stN.append(" and before its label.
+// Numbers of nested lists already written come in `nested`, in order.
+static void dump_statement(zor_code *c, const std::vector<int> &nested) {
+  switch (c->type) {
+    case EXEC_NOP:
+    case EXEC_CONTINUE:
+    case EXEC_DT_END:
+      dumpf("st_nop(%L", &c->where);
+      break;
+    case EXEC_ASSIGN:
+    case EXEC_POINTER_ASSIGN:
+      dumpf(c->type == EXEC_ASSIGN ? "st_assign(%L," : "st_ptr_assign(%L,",
+            &c->where);
+      dump_expr(c->expr);
+      dumpf(",");
+      dump_expr(c->expr2);
+      break;
+    case EXEC_GOTO:
+      dumpf("st_goto(%L, ", &c->where);
+      if (c->label != nullptr)
+        dumpf("%d", c->label->value);
+      else
+        dump_expr(c->expr);
+      break;
+    case EXEC_CALL:
+      dumpf("st_call(%L,", &c->where);
+      dump_name(c->sym, c->ext.sub.isym);
+      dumpf(",");
+      dump_actual(c->ext.sub.actual);
+      break;
+    case EXEC_PAUSE:
+      dumpf("st_pause(%L", &c->where);
+      break;
+    case EXEC_STOP:
+      dumpf("st_stop(%L", &c->where);
+      break;
+    case EXEC_RETURN:
+      dumpf("st_return(%L", &c->where);
+      spec("rc", c->expr);
+      break;
+    case EXEC_ENTRY:
+      dumpf("st_entry(%L,'", &c->where);
+      fputs(c->sym->name, dump_file);
+      dumpf("',");
+      dump_formal(c->sym->formal);
+      break;
+    case EXEC_IF:
+      dumpf("st_if(%L,", &c->where);
+      dump_expr(c->expr);
+      dumpf(",%C,%C", nested[0], nested[1]);
+      break;
+    case EXEC_ARITHMETIC_IF:
+      dumpf("st_arith_if(%L,", &c->where);
+      dump_expr(c->expr);
+      dumpf(", %d, %d, %d", c->label->value, c->label2->value,
+            c->label3->value);
+      break;
+    case EXEC_DO:
+      dump_do(c, nested);
+      break;
+    case EXEC_DO_WHILE:
+      dumpf("st_do_while(%L,", &c->where);
+      dump_expr(c->expr);
+      dumpf(",%C", nested[0]);
+      if (c->sym != nullptr) dumpf(",label='%s'", c->sym->name);
+      break;
+    case EXEC_SELECT:
+      dump_select(c, nested);
+      break;
+    case EXEC_FORALL:
+      dump_forall(c, nested);
+      break;
+    case EXEC_WHERE:
+      dump_where(c, nested);
+      break;
+    case EXEC_CYCLE:
+    case EXEC_EXIT:
+      dumpf(c->type == EXEC_CYCLE ? "st_cycle(%L" : "st_exit(%L", &c->where);
+      if (c->sym != nullptr) dumpf(",label=%p", c->sym);
+      break;
+    case EXEC_LABEL_ASSIGN:
+      dumpf("st_label_assign(%L,", &c->where);
+      dump_expr(c->expr);
+      dumpf(", %d", c->label->value);
+      break;
+    case EXEC_ALLOCATE:
+    case EXEC_DEALLOCATE:
+      dump_allocate(c);
+      break;
+    case EXEC_OPEN:
+    case EXEC_CLOSE:
+    case EXEC_FLUSH:
+    case EXEC_WAIT:
+    case EXEC_READ:
+    case EXEC_WRITE:
+      dump_io_statement(c);
+      break;
+    case EXEC_IOLENGTH:
+      dumpf("st_iolength(%L,", &c->where);
+      dump_expr(c->expr);
+      break;
+    case EXEC_TRANSFER:
+      dumpf("st_transfer(%L,%d,", c->expr == nullptr ? nullptr : &c->expr->where,
+            c->ext.transfer == M_READ ? 1 : 0);
+      dump_expr(c->expr);
+      break;
+    case EXEC_BACKSPACE:
+    case EXEC_ENDFILE:
+    case EXEC_REWIND:
+    case EXEC_INQUIRE:
+      dump_io_statement(c);
+      break;
     case EXEC_SYNC_ALL:
       dump_sync("st_sync_all", c, false);
       break;

@@ -227,7 +227,7 @@ static constexpr module_entity ieee_features[] = {
     value("ieee_sqrt", ITYPE_IEEE_FEATURES, IVALUES_SQRT),
     value("ieee_inexact_flag", ITYPE_IEEE_FEATURES, IVALUES_INEXACT_FLAG),
     value("ieee_invalid_flag", ITYPE_IEEE_FEATURES, IVALUES_INVALID_FLAG),
-    value("ieee_underflow_flag", ITYPE_IEEE_FEATURES, IVALUES_UNDERFLOAT_FLAG),
+    value("ieee_underflow_flag", ITYPE_IEEE_FEATURES, IVALUES_UNDERFLOW_FLAG),
 };
 
 // A module is up to two parts entered one after the other.

@@ -625,6 +625,21 @@ static void w_constructor(zor_constructor *c) {
   w_rparen();
 }
 
+// The elements of a packed array, as w_constructor writes a list.
+static void w_packed(zor_expr *e) {
+  w_lparen();
+  for (long i = 0, n = zor_packed_count(e); i < n; i++) {
+    zor_expr *x = zor_packed_element(e, i);
+    w_lparen();
+    w_expr(x);
+    w_lparen();
+    w_rparen();
+    w_rparen();
+    zor_free_expr(x);
+  }
+  w_rparen();
+}
+
 static void w_shape(bignum *shape, int rank) {
   w_lparen();
   if (shape != nullptr)
@@ -716,7 +731,10 @@ static void w_expr(zor_expr *e) {
     w_shape(e->shape, e->rank);
     break;
   case EXPR_ARRAY:
-    w_constructor(e->value.constructor.c);
+    if (zor_is_packed(e))
+      w_packed(e);
+    else
+      w_constructor(e->value.constructor.c);
     w_shape(e->shape, e->rank);
     break;
   case EXPR_PROCEDURE:
@@ -1559,6 +1577,30 @@ static zor_actual_arglist *r_actual_arglist() {
   return head;
 }
 
+// The elements of an array constructor, packed while they pack.
+static void r_array_elements(zor_expr *e) {
+  zor_element_list list{};
+  r_lparen();
+  while (!at_rparen()) {
+    r_lparen();
+    zor_expr *x = r_expr();
+    r_lparen();
+    zor_iterator *it = nullptr;
+    if (!at_rparen()) {
+      it = static_cast<zor_iterator *>(zor_getmem(sizeof(zor_iterator)));
+      it->var = r_expr();
+      it->start = r_expr();
+      it->end = r_expr();
+      it->step = r_expr();
+    }
+    zor_add_element(&list, x, &use_locus, it);
+    r_rparen();
+    r_rparen();
+  }
+  r_rparen();
+  zor_take_elements(&list, e);
+}
+
 static zor_constructor *r_constructor() {
   zor_constructor *head = nullptr, **tail = &head;
   r_lparen();
@@ -1688,12 +1730,12 @@ static zor_expr *r_expr() {
     break;
   case EXPR_STRUCTURE:
     e->symbol = r_sym_ref();
-    e->value.constructor.ivalue = static_cast<internal_value>(r_int_in(0, IVALUES_UNDERFLOAT_FLAG));
+    e->value.constructor.ivalue = static_cast<internal_value>(r_int_in(0, IVALUES_UNDERFLOW_FLAG));
     e->value.constructor.c = r_constructor();
     e->shape = r_shape(e->rank);
     break;
   case EXPR_ARRAY:
-    e->value.constructor.c = r_constructor();
+    r_array_elements(e);
     e->shape = r_shape(e->rank);
     break;
   case EXPR_PROCEDURE:
@@ -1936,11 +1978,10 @@ static bool derived_cycle(zor_symbol *start,
   return false;
 }
 
-static void read_module() {
-  zor_namespace *ns = zor_current_ns;
+// The header: two lines, then the version line; a version other than
+// this one's is a fatal error.  Leaves the position after the header.
+static void read_header() {
   std::string &text = R->text;
-
-  // Header: two lines, then the version line.
   size_t pos = 0;
   for (int i = 0; i < 2; i++) {
     pos = text.find('\n', pos);
@@ -1958,15 +1999,12 @@ static void read_module() {
     zor_fatal_error("While reading module '%s' found module version %d, expected %d.",
                     module_name, version, MOD_VERSION);
   R->pos = eol == std::string::npos ? text.size() : eol + 1;
+}
 
-  size_t sections[7];
-  for (size_t &s : sections) {
-    s = R->pos;
-    skip_list();
-  }
-
-  // Symbols: numbers, true names and where their bodies are.
-  R->pos = sections[5];
+// The symbol index (the sixth list): numbers, true names, modules and where
+// each body is; symbols already known by their true names are matched.
+static void read_symbol_index(zor_namespace *ns, size_t start) {
+  R->pos = start;
   r_lparen();
   while (!at_rparen()) {
     int n = r_int();
@@ -1989,9 +2027,11 @@ static void read_module() {
       if (it != R->objects.end() && it->second.kind != P_NAMESPACE)
         bad_module("Bad object number");
     }
+}
 
-  // Visible names.
-  R->pos = sections[6];
+// The visible names (the seventh list), each bound as the USE statement asks.
+static void read_visible_names(size_t start) {
+  R->pos = start;
   r_lparen();
   while (!at_rparen()) {
     std::string name = r_str();
@@ -1999,9 +2039,12 @@ static void read_module() {
     int number = r_int();
     read_visible_name(name, ambiguous, number);
   }
+}
 
-  // Intrinsic operators.
-  R->pos = sections[0];
+// The interfaces of the intrinsic operators (the first list) that the USE
+// statement brings in.
+static void read_intrinsic_operators(zor_namespace *ns, size_t start) {
+  R->pos = start;
   r_lparen();
   for (int i = 0; i < ZOR_INTRINSIC_OPS; i++) {
     if (i == INTRINSIC_USER) continue;
@@ -2020,9 +2063,11 @@ static void read_module() {
     for (int n : numbers) append_interface(&ns->operator_[i], entry_symbol(n, nullptr));
   }
   r_rparen();
+}
 
-  // User operators.
-  R->pos = sections[1];
+// The user operators (the second list) under their local names.
+static void read_user_operators(size_t start) {
+  R->pos = start;
   r_lparen();
   while (!at_rparen()) {
     r_lparen();
@@ -2035,9 +2080,11 @@ static void read_module() {
     }
   }
   r_rparen();
+}
 
-  // Common blocks.
-  R->pos = sections[3];
+// The COMMON blocks (the fourth list): a block already there is continued.
+static void read_common_blocks(zor_namespace *ns, size_t start) {
+  R->pos = start;
   r_lparen();
   while (!at_rparen()) {
     std::string name = r_str();
@@ -2068,9 +2115,12 @@ static void read_module() {
     }
   }
   r_rparen();
+}
 
-  // Equivalences.
-  R->pos = sections[4];
+// The EQUIVALENCE sets (the fifth list); sets the scope already has from
+// this module are not added again.
+static void read_equivalences(zor_namespace *ns, size_t start) {
+  R->pos = start;
   r_lparen();
   zor_equiv *sets = nullptr, **sets_tail = &sets;
   bool all_present = true;
@@ -2104,11 +2154,11 @@ static void read_module() {
     while (*tail != nullptr) tail = &(*tail)->next;
     *tail = sets;
   }
+}
 
-  load_needed();
-
-  // Generic names.
-  R->pos = sections[2];
+// The generic names (the third list) under their local names.
+static void read_generics(zor_namespace *ns, size_t start) {
+  R->pos = start;
   r_lparen();
   while (!at_rparen()) {
     r_lparen();
@@ -2120,14 +2170,10 @@ static void read_module() {
     }
   }
   r_rparen();
-  load_needed();
+}
 
-  std::unordered_map<const zor_symbol *, int> type_state;
-  for (auto &[n, p] : R->objects)
-    if (p.kind == P_SYMBOL && p.sym != nullptr && p.sym->attr.flavor == FL_DERIVED &&
-        derived_cycle(p.sym, type_state))
-      bad_module("Derived type contains itself");
-
+// The names of the ONLY and rename lists that the module does not have.
+static void report_missing_names() {
   for (zor_use_rename *u = rename_list; u != nullptr; u = u->next) {
     if (u->found) continue;
     if (u->operator_ == -1)
@@ -2141,9 +2187,11 @@ static void read_module() {
                 zor_op2string(static_cast<zor_intrinsic_op>(u->operator_)), &u->where,
                 module_name);
   }
+}
 
-  // Loaded symbols without a visible name stay reachable through a unique
-  // name in their own scope.
+// Loaded symbols without a visible name stay reachable through a unique
+// name in their own scope.
+static void keep_unnamed_symbols() {
   for (int n : R->loaded) {
     pointer_info &p = R->objects[n];
     if (p.referenced || p.sym == nullptr) continue;
@@ -2152,6 +2200,34 @@ static void read_module() {
     p.sym->refs++;
     if (p.sym->refs == 1) p.sym->attr.hidden = 1;
   }
+}
+
+static void read_module() {
+  zor_namespace *ns = zor_current_ns;
+  read_header();
+  size_t sections[7];
+  for (size_t &s : sections) {
+    s = R->pos;
+    skip_list();
+  }
+  read_symbol_index(ns, sections[5]);
+  read_visible_names(sections[6]);
+  read_intrinsic_operators(ns, sections[0]);
+  read_user_operators(sections[1]);
+  read_common_blocks(ns, sections[3]);
+  read_equivalences(ns, sections[4]);
+  load_needed();
+  read_generics(ns, sections[2]);
+  load_needed();
+
+  std::unordered_map<const zor_symbol *, int> type_state;
+  for (auto &[n, p] : R->objects)
+    if (p.kind == P_SYMBOL && p.sym != nullptr && p.sym->attr.flavor == FL_DERIVED &&
+        derived_cycle(p.sym, type_state))
+      bad_module("Derived type contains itself");
+
+  report_missing_names();
+  keep_unnamed_symbols();
 }
 
 // Whether module `name` is being defined by an enclosing MODULE unit.

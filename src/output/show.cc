@@ -317,6 +317,16 @@ static void show_constructor(zor_constructor *c) {
   }
 }
 
+// The elements of a packed array, as show_constructor shows a list.
+static void show_packed(zor_expr *e) {
+  for (long i = 0, n = zor_packed_count(e); i < n; i++) {
+    if (i > 0) zor_status(", ");
+    zor_expr *x = zor_packed_element(e, i);
+    zor_show_expr(x);
+    zor_free_expr(x);
+  }
+}
+
 static void show_actual_arglist(zor_actual_arglist *a) {
   zor_status("[");
   for (bool first = true; a != nullptr; a = a->next, first = false) {
@@ -430,6 +440,7 @@ void zor_show_expr(zor_expr *e) {
       break;
     case EXPR_ARRAY:
       zor_status("acons(cons=");
+      if (zor_is_packed(e)) show_packed(e);
       show_constructor(e->value.constructor.c);
       if (e->ref != nullptr) {
         zor_status(", ref=");
@@ -481,190 +492,119 @@ struct spec_list {
   }
 };
 
-static void show_code0(int level, zor_code *c) {
-  show_margin(c->here, level);
-  switch (c->type) {
-    case EXEC_NOP:
-      zor_status("nop(");
-      break;
-    case EXEC_CONTINUE:
-      zor_status("cont(");
-      break;
-    case EXEC_ASSIGN:
-    case EXEC_POINTER_ASSIGN:
-    case EXEC_WHERE_ASSIGN:
-      zor_status(c->type == EXEC_ASSIGN           ? "assign(lhs="
-                 : c->type == EXEC_POINTER_ASSIGN ? "ptr_assign(lhs="
-                                                  : "where_assign(lhs=");
-      zor_show_expr(c->expr);
-      zor_status(", rhs=");
-      zor_show_expr(c->expr2);
-      break;
-    case EXEC_GOTO:
-      if (c->label != nullptr)
-        zor_status("goto(label=%d", c->label->value);
-      else
-        zor_status("goto(var='%s'", c->expr == nullptr || c->expr->symbol == nullptr
-                                        ? ""
-                                        : c->expr->symbol->name);
-      break;
-    case EXEC_CALL:
-      zor_status("call(name='%s:%s', sub='%s', arg=",
-                 c->sym == nullptr ? "" : nonnull(c->sym->module),
-                 c->sym == nullptr ? "" : c->sym->name,
-                 nonnull(c->ext.sub.sub_name));
-      show_actual_arglist(c->ext.sub.actual);
-      break;
-    case EXEC_AC_START:
-      zor_status("ac_start(sym='%s'", c->sym == nullptr ? "" : c->sym->name);
-      break;
-    case EXEC_AC_ASSIGN:
-      zor_status("ac_assign(sym='%s', expr=",
-                 c->sym == nullptr ? "" : c->sym->name);
-      zor_show_expr(c->expr);
-      break;
-    case EXEC_PAUSE:
-    case EXEC_STOP:
-      zor_status(c->type == EXEC_PAUSE ? "pause(" : "stop(");
-      if (c->expr != nullptr) {
-        zor_status("expr=");
-        zor_show_expr(c->expr);
-      } else {
-        zor_status("code=%d", c->ext.stop_code);
-      }
-      break;
-    case EXEC_RETURN:
-      zor_status("ret(");
-      if (c->expr != nullptr) {
-        zor_status("value=");
-        zor_show_expr(c->expr);
-      }
-      break;
-    case EXEC_ENTRY:
-      zor_status("entry(name='%s'", c->sym->name);
-      break;
-    case EXEC_IF:
-      zor_status("log_if(expr=");
-      zor_show_expr(c->expr);
-      zor_status(", true=\n");
-      show_code(level + 1, c->block);
-      if (c->ext.block != nullptr) {
-        show_margin(nullptr, level);
-        zor_status(", else=\n");
-        show_code(level + 1, c->ext.block);
-      }
-      show_margin(c->label, level);
-      zor_status(") # ENDIF\n");
-      break;
-    case EXEC_ARITHMETIC_IF:
-      zor_status("arith_if(expr=");
-      zor_show_expr(c->expr);
-      zor_status(", lt0=%d, eq0=%d, gt0=%d", c->label->value,
-                 c->label2->value, c->label3->value);
-      break;
-    case EXEC_DO: {
-      zor_iterator *it = c->ext.iterator;
-      zor_status("do(var=");
-      zor_show_expr(it->var);
-      zor_status(", start=");
-      zor_show_expr(it->start);
-      zor_status(", end=");
-      zor_show_expr(it->end);
-      zor_status(", step=");
-      zor_show_expr(it->step);
-      zor_status(", body=\n");
-      show_code(level + 1, c->block);
-      show_margin(nullptr, level);
-      break;
+// A block IF: the condition, the THEN block and the ELSE block.
+static void show_if(int level, zor_code *c) {
+  zor_status("log_if(expr=");
+  zor_show_expr(c->expr);
+  zor_status(", true=\n");
+  show_code(level + 1, c->block);
+  if (c->ext.block != nullptr) {
+    show_margin(nullptr, level);
+    zor_status(", else=\n");
+    show_code(level + 1, c->ext.block);
+  }
+  show_margin(c->label, level);
+  zor_status(") # ENDIF\n");
+}
+
+// A DO loop: its iterator and body.
+static void show_do(int level, zor_code *c) {
+  zor_iterator *it = c->ext.iterator;
+  zor_status("do(var=");
+  zor_show_expr(it->var);
+  zor_status(", start=");
+  zor_show_expr(it->start);
+  zor_status(", end=");
+  zor_show_expr(it->end);
+  zor_status(", step=");
+  zor_show_expr(it->step);
+  zor_status(", body=\n");
+  show_code(level + 1, c->block);
+  show_margin(nullptr, level);
+}
+
+// A SELECT CASE construct: the selector, then each CASE with its ranges
+// and block.
+static void show_select(int level, zor_code *c) {
+  zor_status("select(expr=");
+  zor_show_expr(c->expr != nullptr ? c->expr : c->expr2);
+  zor_status(", cases=[\n");
+  for (zor_code *b = c->block; b != nullptr; b = b->block) {
+    show_margin(nullptr, level);
+    zor_status("case(");
+    for (zor_case *cp = b->ext.case_list; cp != nullptr; cp = cp->next) {
+      zor_status("(");
+      zor_show_expr(cp->low);
+      zor_status(" ");
+      zor_show_expr(cp->high);
+      zor_status(") ");
     }
-    case EXEC_DO_WHILE:
-      zor_status("do_while(expr=");
-      zor_show_expr(c->expr);
-      zor_status(", body=");
-      show_code(level + 1, c->block);
-      show_margin(c->label, level);
-      break;
-    case EXEC_SELECT:
-      zor_status("select(expr=");
-      zor_show_expr(c->expr != nullptr ? c->expr : c->expr2);
-      zor_status(", cases=[\n");
-      for (zor_code *b = c->block; b != nullptr; b = b->block) {
-        show_margin(nullptr, level);
-        zor_status("case(");
-        for (zor_case *cp = b->ext.case_list; cp != nullptr; cp = cp->next) {
-          zor_status("(");
-          zor_show_expr(cp->low);
-          zor_status(" ");
-          zor_show_expr(cp->high);
-          zor_status(") ");
-        }
-        zor_status("\n");
-        show_code(level + 1, b->next);
-      }
-      show_margin(c->label, level);
-      zor_status("END SELECT");
-      break;
-    case EXEC_FORALL:
-      zor_status("FORALL ");
-      for (zor_forall_iterator *fa = c->ext.forall_iterator; fa != nullptr;
-           fa = fa->next) {
-        zor_show_expr(fa->var);
-        zor_status(" ");
-        zor_show_expr(fa->start);
-        zor_status(":");
-        zor_show_expr(fa->end);
-        zor_status(":");
-        zor_show_expr(fa->stride);
-        if (fa->next != nullptr) zor_status(",");
-      }
-      if (c->expr != nullptr) {
-        zor_status(",");
-        zor_show_expr(c->expr);
-      }
-      zor_status("\n");
-      show_code(level + 1, c->block);
+    zor_status("\n");
+    show_code(level + 1, b->next);
+  }
+  show_margin(c->label, level);
+  zor_status("END SELECT");
+}
+
+// A FORALL construct or statement: its index triplets, mask and body.
+static void show_forall(int level, zor_code *c) {
+  zor_status("FORALL ");
+  for (zor_forall_iterator *fa = c->ext.forall_iterator; fa != nullptr;
+       fa = fa->next) {
+    zor_show_expr(fa->var);
+    zor_status(" ");
+    zor_show_expr(fa->start);
+    zor_status(":");
+    zor_show_expr(fa->end);
+    zor_status(":");
+    zor_show_expr(fa->stride);
+    if (fa->next != nullptr) zor_status(",");
+  }
+  if (c->expr != nullptr) {
+    zor_status(",");
+    zor_show_expr(c->expr);
+  }
+  zor_status("\n");
+  show_code(level + 1, c->block);
+  show_margin(nullptr, level);
+  zor_status("END FORALL");
+}
+
+// A WHERE construct: each clause's mask and block.
+static void show_where(int level, zor_code *c) {
+  zor_status("WHERE ");
+  for (zor_code *b = c->block; b != nullptr; b = b->block) {
+    if (b != c->block) {
       show_margin(nullptr, level);
-      zor_status("END FORALL");
-      break;
-    case EXEC_WHERE:
-      zor_status("WHERE ");
-      for (zor_code *b = c->block; b != nullptr; b = b->block) {
-        if (b != c->block) {
-          show_margin(nullptr, level);
-          zor_status("ELSE WHERE ");
-        }
-        zor_show_expr(b->expr);
-        zor_status("\n");
-        show_code(level + 1, b->next);
-      }
-      show_margin(nullptr, level);
-      zor_status("END WHERE");
-      break;
-    case EXEC_CYCLE:
-    case EXEC_EXIT:
-      zor_status(c->type == EXEC_CYCLE ? "cycle(" : "exit(");
-      if (c->sym != nullptr) zor_status("label='%s'", c->sym->name);
-      break;
-    case EXEC_LABEL_ASSIGN:
-      zor_status("assign_label(expr=");
-      zor_show_expr(c->expr);
-      zor_status(", label=%d", c->label->value);
-      break;
-    case EXEC_ALLOCATE:
-    case EXEC_DEALLOCATE:
-      zor_status(c->type == EXEC_ALLOCATE ? "allocate(" : "deallocate(");
-      if (c->expr != nullptr) {
-        zor_status("stat=");
-        zor_show_expr(c->expr);
-        zor_status(", ");
-      }
-      zor_status("alloc=[");
-      for (zor_alloc *a = c->ext.alloc_list; a != nullptr; a = a->next) {
-        zor_show_expr(a->expr);
-        if (a->next != nullptr) zor_status(", ");
-      }
-      zor_status("]");
-      break;
+      zor_status("ELSE WHERE ");
+    }
+    zor_show_expr(b->expr);
+    zor_status("\n");
+    show_code(level + 1, b->next);
+  }
+  show_margin(nullptr, level);
+  zor_status("END WHERE");
+}
+
+// ALLOCATE and DEALLOCATE: the STAT variable and the objects.
+static void show_allocate(zor_code *c) {
+  zor_status(c->type == EXEC_ALLOCATE ? "allocate(" : "deallocate(");
+  if (c->expr != nullptr) {
+    zor_status("stat=");
+    zor_show_expr(c->expr);
+    zor_status(", ");
+  }
+  zor_status("alloc=[");
+  for (zor_alloc *a = c->ext.alloc_list; a != nullptr; a = a->next) {
+    zor_show_expr(a->expr);
+    if (a->next != nullptr) zor_status(", ");
+  }
+  zor_status("]");
+}
+
+// The input/output statements: their specifier lists.
+static void show_io_statement(zor_code *c) {
+  switch (c->type) {
     case EXEC_OPEN: {
       zor_open *o = c->ext.open;
       spec_list s;
@@ -790,6 +730,128 @@ static void show_code0(int level, zor_code *c) {
       }
       break;
     }
+    default:
+      break;
+  }
+}
+
+static void show_code0(int level, zor_code *c) {
+  show_margin(c->here, level);
+  switch (c->type) {
+    case EXEC_NOP:
+      zor_status("nop(");
+      break;
+    case EXEC_CONTINUE:
+      zor_status("cont(");
+      break;
+    case EXEC_ASSIGN:
+    case EXEC_POINTER_ASSIGN:
+    case EXEC_WHERE_ASSIGN:
+      zor_status(c->type == EXEC_ASSIGN           ? "assign(lhs="
+                 : c->type == EXEC_POINTER_ASSIGN ? "ptr_assign(lhs="
+                                                  : "where_assign(lhs=");
+      zor_show_expr(c->expr);
+      zor_status(", rhs=");
+      zor_show_expr(c->expr2);
+      break;
+    case EXEC_GOTO:
+      if (c->label != nullptr)
+        zor_status("goto(label=%d", c->label->value);
+      else
+        zor_status("goto(var='%s'", c->expr == nullptr || c->expr->symbol == nullptr
+                                        ? ""
+                                        : c->expr->symbol->name);
+      break;
+    case EXEC_CALL:
+      zor_status("call(name='%s:%s', sub='%s', arg=",
+                 c->sym == nullptr ? "" : nonnull(c->sym->module),
+                 c->sym == nullptr ? "" : c->sym->name,
+                 nonnull(c->ext.sub.sub_name));
+      show_actual_arglist(c->ext.sub.actual);
+      break;
+    case EXEC_AC_START:
+      zor_status("ac_start(sym='%s'", c->sym == nullptr ? "" : c->sym->name);
+      break;
+    case EXEC_AC_ASSIGN:
+      zor_status("ac_assign(sym='%s', expr=",
+                 c->sym == nullptr ? "" : c->sym->name);
+      zor_show_expr(c->expr);
+      break;
+    case EXEC_PAUSE:
+    case EXEC_STOP:
+      zor_status(c->type == EXEC_PAUSE ? "pause(" : "stop(");
+      if (c->expr != nullptr) {
+        zor_status("expr=");
+        zor_show_expr(c->expr);
+      } else {
+        zor_status("code=%d", c->ext.stop_code);
+      }
+      break;
+    case EXEC_RETURN:
+      zor_status("ret(");
+      if (c->expr != nullptr) {
+        zor_status("value=");
+        zor_show_expr(c->expr);
+      }
+      break;
+    case EXEC_ENTRY:
+      zor_status("entry(name='%s'", c->sym->name);
+      break;
+    case EXEC_IF:
+      show_if(level, c);
+      break;
+    case EXEC_ARITHMETIC_IF:
+      zor_status("arith_if(expr=");
+      zor_show_expr(c->expr);
+      zor_status(", lt0=%d, eq0=%d, gt0=%d", c->label->value,
+                 c->label2->value, c->label3->value);
+      break;
+    case EXEC_DO:
+      show_do(level, c);
+      break;
+    case EXEC_DO_WHILE:
+      zor_status("do_while(expr=");
+      zor_show_expr(c->expr);
+      zor_status(", body=");
+      show_code(level + 1, c->block);
+      show_margin(c->label, level);
+      break;
+    case EXEC_SELECT:
+      show_select(level, c);
+      break;
+    case EXEC_FORALL:
+      show_forall(level, c);
+      break;
+    case EXEC_WHERE:
+      show_where(level, c);
+      break;
+    case EXEC_CYCLE:
+    case EXEC_EXIT:
+      zor_status(c->type == EXEC_CYCLE ? "cycle(" : "exit(");
+      if (c->sym != nullptr) zor_status("label='%s'", c->sym->name);
+      break;
+    case EXEC_LABEL_ASSIGN:
+      zor_status("assign_label(expr=");
+      zor_show_expr(c->expr);
+      zor_status(", label=%d", c->label->value);
+      break;
+    case EXEC_ALLOCATE:
+    case EXEC_DEALLOCATE:
+      show_allocate(c);
+      break;
+    case EXEC_OPEN:
+    case EXEC_CLOSE:
+    case EXEC_FLUSH:
+    case EXEC_WAIT:
+    case EXEC_BACKSPACE:
+    case EXEC_ENDFILE:
+    case EXEC_REWIND:
+    case EXEC_INQUIRE:
+    case EXEC_READ:
+    case EXEC_WRITE:
+    case EXEC_DT_END:
+      show_io_statement(c);
+      break;
     case EXEC_IOLENGTH:
       zor_status("iolength(expr=");
       zor_show_expr(c->expr);

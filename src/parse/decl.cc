@@ -369,13 +369,14 @@ error:
 // ---------------------------------------------------------------------------
 
 // In free form a type keyword must be followed by one of these, so that a
-// name such as "realpart" is not read as a type.
+// name such as "realpart" is not read as a type (")" closes the type of
+// PROCEDURE ( type-spec )).
 static bool type_keyword_ends() {
   if (zor_current_form != FORM_FREE) return true;
   const char *p = zor_current_locus.nextc;
   if (p == nullptr) return false;
   int c = static_cast<unsigned char>(*p);
-  return c == ' ' || c == '\t' || c == '(' || c == '*' || c == ',' || c == ':';
+  return c == ' ' || c == '\t' || c == '(' || c == '*' || c == ',' || c == ':' || c == ')';
 }
 
 match zor_match_type_spec(zor_typespec *ts, int kind_flag) {
@@ -456,6 +457,16 @@ match zor_match_type_spec(zor_typespec *ts, int kind_flag) {
 // BIND(C) clauses and binding labels
 // ---------------------------------------------------------------------------
 
+// A binding label names a C object: a letter or underscore, then letters,
+// digits and underscores.
+static bool c_identifier(const std::string &name) {
+  auto letter = [](char c) { return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (name.empty() || !letter(name[0])) return false;
+  for (char c : name)
+    if (!letter(c) && !(c >= '0' && c <= '9')) return false;
+  return true;
+}
+
 // The rest of a BIND clause after "bind ( c": ")" or ", NAME = label )".
 // Sets bind_name (none for an all-blank label) and bind_name_given.
 static match read_bind_label() {
@@ -484,7 +495,12 @@ static match read_bind_label() {
     bind_name_given = 1;
     if (first != std::string::npos) {
       const size_t last = label.find_last_not_of(' ');
-      bind_name = zor_get_string(label.substr(first, last - first + 1).c_str());
+      const std::string name = label.substr(first, last - first + 1);
+      if (!c_identifier(name)) {
+        zor_error("Invalid C identifier in BIND name at %C");
+        return MATCH_ERROR;
+      }
+      bind_name = zor_get_string(name.c_str());
     }
     return MATCH_YES;
   }
@@ -1605,10 +1621,44 @@ syntax:
   return MATCH_ERROR;
 }
 
-// PROCEDURE ( [interface-name] ) ..., after "procedure (".
+// PROCEDURE ( type-spec ): an implicit interface of a function with that
+// result type.  It is described by an artificial function symbol of the
+// scope, one for each type and kind (a character length or a derived type
+// gets one of its own), named so that it cannot meet a user's name.
+static match typed_interface(zor_symbol **result) {
+  static int serial = 0;
+  zor_locus start = zor_current_locus;
+  zor_typespec ts;
+  match m = zor_match_type_spec(&ts, 1);
+  if (m != MATCH_YES || zor_match_char(')') != MATCH_YES) {
+    zor_current_locus = start;
+    return m == MATCH_ERROR ? m : MATCH_NO;
+  }
+  std::string type = zor_basic_typename(ts.type);
+  for (char &c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const bool shared = ts.type != BT_CHARACTER && ts.type != BT_DERIVED;
+  const char *name = shared ? zor_get_fstring("_%s_%d", type.c_str(), ts.kind)
+                            : zor_get_fstring("_%s_%d_%d", type.c_str(), ts.kind, ++serial);
+  zor_symbol *sym = nullptr;
+  if (zor_get_symbol(name, nullptr, &sym) != 0 || sym == nullptr) return MATCH_ERROR;
+  if (sym->attr.flavor != FL_PROCEDURE) {
+    sym->ts = ts;
+    sym->attr.artificial = 1;
+    sym->result = sym;
+    if (zor_add_flavor(&sym->attr, FL_PROCEDURE, sym->name) == FAILURE ||
+        zor_add_function(&sym->attr, sym->name) == FAILURE)
+      return MATCH_ERROR;
+  }
+  *result = sym;
+  return MATCH_YES;
+}
+
+// PROCEDURE ( [interface-name | type-spec] ) ..., after "procedure (".
 match zor_match_procedure() {
   procedure_interface = nullptr;
-  if (zor_match_char(')') != MATCH_YES) {
+  if (match m = typed_interface(&procedure_interface); m != MATCH_NO) {
+    if (m == MATCH_ERROR) return m;
+  } else if (zor_match_char(')') != MATCH_YES) {
     char name[ZOR_MAX_SYMBOL_LEN + 1];
     match m = zor_match_name(name);
     if (m == MATCH_ERROR) return m;
@@ -2178,10 +2228,7 @@ match zor_match_entry() {
       zor_add_procedure(&entry->attr, PROC_MODULE, entry->name) == FAILURE)
     return MATCH_ERROR;
 
-  if (!at_end && zor_match_eos() != MATCH_YES) {
-    zor_syntax_error(ST_ENTRY);
-    return MATCH_ERROR;
-  }
+  if (!at_end && zor_match_eos() != MATCH_YES) return zor_syntax_error_match(ST_ENTRY);
   if (proc != nullptr) {
     entry->attr.recursive = proc->attr.recursive;
     entry->attr.elemental = proc->attr.elemental;
@@ -2502,10 +2549,7 @@ static match match_access(const char *keyword, zor_statement bare,
     *st = bare;
     return MATCH_YES;
   }
-  if (bare == ST_PRIVATE && zor_current_state() == COMP_DERIVED) {
-    zor_syntax_error(bare);
-    return MATCH_ERROR;
-  }
+  if (bare == ST_PRIVATE && zor_current_state() == COMP_DERIVED) return zor_syntax_error_match(bare);
   *st = ST_ATTR_DECL;
   return access_attr_decl(bare);
 }

@@ -899,10 +899,7 @@ static match match_exit_cycle(zor_statement st, zor_exec_op op) {
   if (zor_match_eos() != MATCH_YES) {
     match m = zor_match("% %s%t", &sym);
     if (m == MATCH_ERROR) return MATCH_ERROR;
-    if (m == MATCH_NO) {
-      zor_syntax_error(st);
-      return MATCH_ERROR;
-    }
+    if (m == MATCH_NO) return zor_syntax_error_match(st);
     name_loc = zor_def_locus;
     if (sym->attr.flavor != FL_LABEL) {
       zor_error("Name '%s' in %s statement at %C is not a loop name",
@@ -1051,10 +1048,7 @@ match zor_match_assign() {
   zor_st_label *label;
   zor_symbol *sym;
   match m = zor_match(" %l to %s%t", &label, &sym);
-  if (m == MATCH_NO) {
-    zor_syntax_error(ST_ASSIGN);
-    return MATCH_ERROR;
-  }
+  if (m == MATCH_NO) return zor_syntax_error_match(ST_ASSIGN);
   if (m == MATCH_ERROR) return m;
   zor_locus where = zor_def_locus;
   if (sym->attr.dummy && intent_in(sym)) {
@@ -1146,10 +1140,7 @@ match zor_match_all_stop() {
 
 // CONTINUE
 match zor_match_continue() {
-  if (zor_match_eos() != MATCH_YES) {
-    zor_syntax_error(ST_CONTINUE);
-    return MATCH_ERROR;
-  }
+  if (zor_match_eos() != MATCH_YES) return zor_syntax_error_match(ST_CONTINUE);
   new_st.type = EXEC_CONTINUE;
   return MATCH_YES;
 }
@@ -1163,12 +1154,8 @@ match zor_match_return() {
                 "SUBROUTINE");
       return MATCH_ERROR;
     }
-    match m = zor_match(" %e%t", &e);
-    if (m == MATCH_ERROR) return m;
-    if (m == MATCH_NO) {
-      zor_syntax_error(ST_RETURN);
-      return MATCH_ERROR;
-    }
+    match m = zor_require(zor_match(" %e%t", &e), ST_RETURN);
+    if (m != MATCH_YES) return m;
   }
   new_st.type = EXEC_RETURN;
   new_st.expr = e;
@@ -1199,6 +1186,18 @@ match zor_match_call() {
       m = zor_match_call_expr(sym, &pointer);
       if (m == MATCH_NO) goto syntax;
       if (m != MATCH_YES) return m;
+      // The designator read its argument list as a reference through the
+      // pointer: the call keeps the pointer and the arguments apart.
+      if (pointer->type == EXPR_FUNCTION && pointer->value.function.pointer != nullptr) {
+        zor_expr *call = pointer;
+        pointer = call->value.function.pointer;
+        arglist = call->value.function.actual;
+        call->value.function.pointer = nullptr;
+        call->value.function.actual = nullptr;
+        zor_free_expr(call);
+        if (zor_match_eos() != MATCH_YES) goto syntax;
+        goto done;
+      }
     } else {
       if (zor_add_subroutine(&sym->attr, sym->name, &where) == FAILURE)
         return MATCH_ERROR;
@@ -1216,6 +1215,7 @@ match zor_match_call() {
           zor_reference_st_label(a->u.label, ST_LABEL_TARGET) == FAILURE)
         goto cleanup;
 
+  done:
     new_st.type = EXEC_CALL;
     new_st.sym = sym;
     new_st.where = where;
@@ -1353,7 +1353,8 @@ match zor_match_nullify() {
       zor_free_expr(p);
       goto cleanup;
     }
-    if (sym != nullptr && zor_pure(nullptr) && zor_impure_variable(sym)) {
+    if (sym != nullptr && zor_pure(nullptr) &&
+        (zor_impure_variable(sym) || zor_host_variable(sym))) {
       zor_error("Illegal variable in NULLIFY at %C for a PURE procedure");
       zor_free_expr(p);
       goto cleanup;
@@ -1448,10 +1449,7 @@ static match match_sync_all_memory(zor_statement st, zor_exec_op op) {
   zor_sync_stat sync{};
   match m = MATCH_YES;
   if (zor_match_eos() != MATCH_YES) {
-    if (zor_match_char('(') != MATCH_YES) {
-      zor_syntax_error(st);
-      return MATCH_ERROR;
-    }
+    if (zor_match_char('(') != MATCH_YES) return zor_syntax_error_match(st);
     m = match_sync_stat_list(&sync, true);
   }
   return finish_sync(m, op, &sync, nullptr);
@@ -1470,10 +1468,7 @@ match zor_match_sync_images() {
   zor_sync_stat sync{};
   zor_expr *image = nullptr;
   match m;
-  if (zor_match_char('(') != MATCH_YES) {
-    zor_syntax_error(ST_SYNC_IMAGES);
-    return MATCH_ERROR;
-  }
+  if (zor_match_char('(') != MATCH_YES) return zor_syntax_error_match(ST_SYNC_IMAGES);
   if (zor_match_char('*') != MATCH_YES) {
     m = zor_match_expr(&image);
     if (m == MATCH_ERROR) return m;
@@ -1496,12 +1491,8 @@ match zor_match_sync_images() {
 // SYNC TEAM ( variable )  -- only as the action of a logical IF.
 static match match_sync_team() {
   zor_expr *team = nullptr;
-  match m = zor_match(" ( %v )%t", &team);
-  if (m == MATCH_ERROR) return m;
-  if (m == MATCH_NO) {
-    zor_syntax_error(ST_SYNC_TEAM);
-    return MATCH_ERROR;
-  }
+  match m = zor_require(zor_match(" ( %v )%t", &team), ST_SYNC_TEAM);
+  if (m != MATCH_YES) return m;
   new_st.type = EXEC_SYNC_TEAM;
   new_st.expr = team;
   return MATCH_YES;
@@ -1516,10 +1507,7 @@ match zor_match_critical() {
     zor_current_locus = old_loc;
     return MATCH_NO;
   }
-  if (zor_match_eos() != MATCH_YES) {
-    zor_syntax_error(ST_CRITICAL);
-    return MATCH_ERROR;
-  }
+  if (zor_match_eos() != MATCH_YES) return zor_syntax_error_match(ST_CRITICAL);
   new_st.type = EXEC_CRITICAL;
   return MATCH_YES;
 }
@@ -1987,10 +1975,7 @@ static match equiv_substring(zor_expr *e, zor_expr *start) {
   if (zor_match_char(')') == MATCH_YES) return MATCH_YES;
   match m = equiv_bound(&ref->u.ss.end);
   if (m == MATCH_ERROR) return m;
-  if (zor_match_char(')') != MATCH_YES) {
-    zor_syntax_error(ST_EQUIVALENCE);
-    return MATCH_ERROR;
-  }
+  if (zor_match_char(')') != MATCH_YES) return zor_syntax_error_match(ST_EQUIVALENCE);
   return MATCH_YES;
 }
 
@@ -2217,10 +2202,7 @@ void zor_exec_reset() {
 // ENUM [, BIND(C)]
 match zor_match_enum() {
   bool bind_c = zor_match(" , bind ( c )") == MATCH_YES;
-  if (zor_match_eos() != MATCH_YES) {
-    zor_syntax_error(ST_ENUM);
-    return MATCH_ERROR;
-  }
+  if (zor_match_eos() != MATCH_YES) return zor_syntax_error_match(ST_ENUM);
   next_enumerator = 0;
   enum_bind_c = bind_c;
   return MATCH_YES;
@@ -2293,10 +2275,7 @@ match zor_match_enumerator() {
     sym->value = value;
 
     if (zor_match_eos() == MATCH_YES) return MATCH_YES;
-    if (zor_match_char(',') != MATCH_YES) {
-      zor_syntax_error(ST_ENUMERATOR);
-      return MATCH_ERROR;
-    }
+    if (zor_match_char(',') != MATCH_YES) return zor_syntax_error_match(ST_ENUMERATOR);
   }
 }
 
@@ -2314,12 +2293,8 @@ match zor_match_import() {
   (void)zor_match(" ::");
   for (;;) {
     char name[ZOR_MAX_SYMBOL_LEN + 1];
-    match m = zor_match_name(name);
-    if (m == MATCH_ERROR) return m;
-    if (m == MATCH_NO) {
-      zor_syntax_error(ST_IMPORT);
-      return MATCH_ERROR;
-    }
+    match m = zor_require(zor_match_name(name), ST_IMPORT);
+    if (m != MATCH_YES) return m;
     zor_symbol *sym = nullptr;
     if (zor_current_ns->parent == nullptr ||
         zor_find_symbol(name, zor_current_ns->parent, 1, &sym) != 0)
@@ -2338,10 +2313,7 @@ match zor_match_import() {
     sym->refs++;
 
     if (zor_match_eos() == MATCH_YES) return MATCH_YES;
-    if (zor_match_char(',') != MATCH_YES) {
-      zor_syntax_error(ST_IMPORT);
-      return MATCH_ERROR;
-    }
+    if (zor_match_char(',') != MATCH_YES) return zor_syntax_error_match(ST_IMPORT);
   }
 }
 

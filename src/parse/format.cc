@@ -245,16 +245,103 @@ static format_token format_lex() {
 // The failure of a check: its message, or none on success.
 static const char *format_error;
 
+// The messages of the format checks.
+static const char posint_required[] = "Positive width required";
+static const char nonneg_required[] = "Nonnegative width required";
+static const char unexpected_element[] = "Unexpected element";
+static const char unexpected_end[] = "Unexpected end of format string";
+static const char period_required[] = "Period required";
+
+// Reads a width or digit count: FAILURE with format_error set when it is
+// not a number, or when it is 0 and `positive` is set.
+static zor_try read_count(bool positive) {
+  format_token t = format_lex();
+  if (t != FMT_ZERO && t != FMT_POSINT) {
+    format_error = nonneg_required;
+    return FAILURE;
+  }
+  if (positive && t == FMT_ZERO) {
+    format_error = posint_required;
+    return FAILURE;
+  }
+  return SUCCESS;
+}
+
+// What edit descriptor `t` requires after its letter: a width, ".d",
+// "Ee", or for H the `repeat` characters of its text.  FAILURE with
+// format_error set when it is not there.
+static zor_try descriptor_operands(format_token t, bool is_input, int repeat) {
+  format_token u;
+  switch (t) {
+  case FMT_X: case FMT_SIGN: case FMT_BLANK: case FMT_DC: case FMT_DP:
+    return SUCCESS;
+  case FMT_POS: case FMT_L:
+    if (format_lex() != FMT_POSINT) {
+      format_error = posint_required;
+      return FAILURE;
+    }
+    return SUCCESS;
+  case FMT_A:
+    t = format_lex();
+    if (t != FMT_POSINT) saved_token = t;
+    return SUCCESS;
+  case FMT_I: case FMT_BOZ:
+    if (read_count(is_input) == FAILURE) return FAILURE;
+    t = format_lex();
+    if (t != FMT_PERIOD) {
+      saved_token = t;
+      return SUCCESS;
+    }
+    return read_count(false);
+  case FMT_F:
+    if (read_count(is_input) == FAILURE) return FAILURE;
+    if (format_lex() != FMT_PERIOD) {
+      format_error = period_required;
+      return FAILURE;
+    }
+    return read_count(false);
+  case FMT_E: case FMT_EXT: case FMT_G: case FMT_D:
+    if (format_lex() != FMT_POSINT) {
+      format_error = posint_required;
+      return FAILURE;
+    }
+    if (format_lex() != FMT_PERIOD) {
+      format_error = period_required;
+      return FAILURE;
+    }
+    if (read_count(false) == FAILURE) return FAILURE;
+    if (t == FMT_D) return SUCCESS;
+    u = format_lex();
+    if (u != FMT_E) {
+      saved_token = u;
+      return SUCCESS;
+    }
+    if (format_lex() != FMT_POSINT) {
+      format_error = "Positive exponent width required";
+      return FAILURE;
+    }
+    return SUCCESS;
+  case FMT_H:
+    // The next `repeat` characters are the text, whatever they are.
+    for (; repeat > 0; repeat--) {
+      if (next_char(1) == 0) {
+        token_locus = char_locus;
+        token_pos = char_pos;
+        format_error = unexpected_end;
+        return FAILURE;
+      }
+    }
+    return SUCCESS;
+  default:
+    format_error = unexpected_element;
+    return FAILURE;
+  }
+}
+
 // Checks one format from its "(" to the parenthesis that closes it;
 // `is_input`: the format is used for reading.  Sets format_error and the
 // token position on failure.
 static zor_try check_format(bool is_input) {
-  static const char posint_required[] = "Positive width required";
-  static const char nonneg_required[] = "Nonnegative width required";
-  static const char unexpected_element[] = "Unexpected element";
-  static const char unexpected_end[] = "Unexpected end of format string";
-  static const char period_required[] = "Period required";
-
   use_last_char = false;
   saved_token = FMT_NONE;
   format_error = nullptr;
@@ -262,7 +349,7 @@ static zor_try check_format(bool is_input) {
   int level = 0;       // open nested groups
   int repeat = 0;      // the count before the descriptor
   bool after_comma = false;
-  format_token t, u;
+  format_token t;
 
   t = format_lex();
   if (t != FMT_LPAREN) {
@@ -347,102 +434,8 @@ format_item_1:
 data_desc:
   // `t` is a descriptor, possibly after a count; read what it requires.
   after_comma = false;
-  switch (t) {
-  case FMT_X: case FMT_SIGN: case FMT_BLANK: case FMT_DC: case FMT_DP:
-    break;
-  case FMT_P:
-    goto optional_comma;
-  case FMT_POS: case FMT_L:
-    if (format_lex() != FMT_POSINT) {
-      format_error = posint_required;
-      return FAILURE;
-    }
-    break;
-  case FMT_A:
-    t = format_lex();
-    if (t != FMT_POSINT) saved_token = t;
-    break;
-  case FMT_I: case FMT_BOZ:
-    t = format_lex();
-    if (t != FMT_ZERO && t != FMT_POSINT) {
-      format_error = nonneg_required;
-      return FAILURE;
-    }
-    if (is_input && t == FMT_ZERO) {
-      format_error = posint_required;
-      return FAILURE;
-    }
-    t = format_lex();
-    if (t != FMT_PERIOD) {
-      saved_token = t;
-      break;
-    }
-    t = format_lex();
-    if (t != FMT_ZERO && t != FMT_POSINT) {
-      format_error = nonneg_required;
-      return FAILURE;
-    }
-    break;
-  case FMT_F:
-    t = format_lex();
-    if (t != FMT_ZERO && t != FMT_POSINT) {
-      format_error = nonneg_required;
-      return FAILURE;
-    }
-    if (is_input && t == FMT_ZERO) {
-      format_error = posint_required;
-      return FAILURE;
-    }
-    if (format_lex() != FMT_PERIOD) {
-      format_error = period_required;
-      return FAILURE;
-    }
-    t = format_lex();
-    if (t != FMT_ZERO && t != FMT_POSINT) {
-      format_error = nonneg_required;
-      return FAILURE;
-    }
-    break;
-  case FMT_E: case FMT_EXT: case FMT_G: case FMT_D:
-    if (format_lex() != FMT_POSINT) {
-      format_error = posint_required;
-      return FAILURE;
-    }
-    if (format_lex() != FMT_PERIOD) {
-      format_error = period_required;
-      return FAILURE;
-    }
-    u = format_lex();
-    if (u != FMT_ZERO && u != FMT_POSINT) {
-      format_error = nonneg_required;
-      return FAILURE;
-    }
-    if (t == FMT_D) break;
-    u = format_lex();
-    if (u != FMT_E) {
-      saved_token = u;
-      break;
-    }
-    if (format_lex() != FMT_POSINT) {
-      format_error = "Positive exponent width required";
-      return FAILURE;
-    }
-    break;
-  case FMT_H:
-    // The next `repeat` characters are the text, whatever they are.
-    for (; repeat > 0; repeat--) {
-      if (next_char(1) == 0) {
-        token_locus = char_locus;
-        token_pos = char_pos;
-        format_error = unexpected_end;
-        return FAILURE;
-      }
-    }
-    break;
-  default:
-    format_error = unexpected_element;
-    return FAILURE;
-  }
+  if (t == FMT_P) goto optional_comma;
+  if (descriptor_operands(t, is_input, repeat) == FAILURE) return FAILURE;
 
 between_desc:
   t = format_lex();
@@ -541,10 +534,7 @@ match zor_match_format() {
     zor_error("%s in format string at %L", format_error, &token_locus);
     return MATCH_ERROR;
   }
-  if (zor_match_eos() != MATCH_YES) {
-    zor_syntax_error(ST_FORMAT);
-    return MATCH_ERROR;
-  }
+  if (zor_match_eos() != MATCH_YES) return zor_syntax_error_match(ST_FORMAT);
   const zor_locus finish = zor_current_locus;
 
   // Read it again, copying the text.

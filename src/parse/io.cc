@@ -331,6 +331,27 @@ syntax:
   return MATCH_ERROR;
 }
 
+// The checks that close OPEN, CLOSE, FLUSH and WAIT once their specifier
+// list was read with result `m`: the unit must have been given (else the
+// error `missing_unit`) and the statement may not stand in a PURE procedure
+// (else the error `in_pure`).  The record is freed unless the result is
+// MATCH_YES.
+template <typename R>
+static match check_unit_statement(match m, R *rec, const zor_expr *unit,
+                                  void (*free_record)(R *),
+                                  const char *missing_unit, const char *in_pure) {
+  if (m == MATCH_YES && unit == nullptr) {
+    zor_error(missing_unit);
+    m = MATCH_ERROR;
+  }
+  if (m == MATCH_YES && zor_pure(nullptr)) {
+    zor_error(in_pure);
+    m = MATCH_ERROR;
+  }
+  if (m != MATCH_YES) free_record(rec);
+  return m;
+}
+
 static match open_element(zor_open *o) {
   TRY(match_etag(&tag_unit, &o->unit));
   TRY(match_out_tag(&tag_iostat, &o->iostat));
@@ -355,18 +376,10 @@ match zor_match_open() {
   auto *o = static_cast<zor_open *>(zor_getmem(sizeof(zor_open)));
   o->where = zor_current_locus;
   match m = match_spec_list(o, open_element, &o->unit, ST_OPEN);
-  if (m == MATCH_YES && o->unit == nullptr) {
-    zor_error("Missing unit specification in OPEN statement at %C");
-    m = MATCH_ERROR;
-  }
-  if (m == MATCH_YES && zor_pure(nullptr)) {
-    zor_error("OPEN statement not allowed in PURE procedure at %C");
-    m = MATCH_ERROR;
-  }
-  if (m != MATCH_YES) {
-    zor_free_open(o);
-    return m;
-  }
+  m = check_unit_statement(m, o, o->unit, zor_free_open,
+                           "Missing unit specification in OPEN statement at %C",
+                           "OPEN statement not allowed in PURE procedure at %C");
+  if (m != MATCH_YES) return m;
   new_st.type = EXEC_OPEN;
   new_st.ext.open = o;
   return MATCH_YES;
@@ -384,18 +397,10 @@ static match close_element(zor_close *c) {
 match zor_match_close() {
   auto *c = static_cast<zor_close *>(zor_getmem(sizeof(zor_close)));
   match m = match_spec_list(c, close_element, &c->unit, ST_CLOSE);
-  if (m == MATCH_YES && c->unit == nullptr) {
-    zor_error("Missing unit specification in CLOSE statement at %C");
-    m = MATCH_ERROR;
-  }
-  if (m == MATCH_YES && zor_pure(nullptr)) {
-    zor_error("CLOSE statement not allowed in PURE procedure at %C");
-    m = MATCH_ERROR;
-  }
-  if (m != MATCH_YES) {
-    zor_free_close(c);
-    return m;
-  }
+  m = check_unit_statement(m, c, c->unit, zor_free_close,
+                           "Missing unit specification in CLOSE statement at %C",
+                           "CLOSE statement not allowed in PURE procedure at %C");
+  if (m != MATCH_YES) return m;
   new_st.type = EXEC_CLOSE;
   new_st.ext.close = c;
   return MATCH_YES;
@@ -460,18 +465,10 @@ match zor_match_flush() {
       m = MATCH_ERROR;
     }
   }
-  if (m == MATCH_YES && f->unit == nullptr) {
-    zor_error("Missing unit specification in FLUSH statement at %C");
-    m = MATCH_ERROR;
-  }
-  if (m == MATCH_YES && zor_pure(nullptr)) {
-    zor_error("FLUSH statement not allowed in PURE procedure at %C");
-    m = MATCH_ERROR;
-  }
-  if (m != MATCH_YES) {
-    zor_free_flush(f);
-    return m;
-  }
+  m = check_unit_statement(m, f, f->unit, zor_free_flush,
+                           "Missing unit specification in FLUSH statement at %C",
+                           "FLUSH statement not allowed in PURE procedure at %C");
+  if (m != MATCH_YES) return m;
   new_st.type = EXEC_FLUSH;
   new_st.ext.flush = f;
   return MATCH_YES;
@@ -492,18 +489,10 @@ static match wait_element(zor_wait *w) {
 match zor_match_wait() {
   auto *w = static_cast<zor_wait *>(zor_getmem(sizeof(zor_wait)));
   match m = match_spec_list(w, wait_element, &w->unit, ST_WAIT);
-  if (m == MATCH_YES && w->unit == nullptr) {
-    zor_error("Missing unit specification in WAIT statement at %C");
-    m = MATCH_ERROR;
-  }
-  if (m == MATCH_YES && zor_pure(nullptr)) {
-    zor_error("WAIT statement not allowed in PURE procedure at %C");
-    m = MATCH_ERROR;
-  }
-  if (m != MATCH_YES) {
-    zor_free_wait(w);
-    return m;
-  }
+  m = check_unit_statement(m, w, w->unit, zor_free_wait,
+                           "Missing unit specification in WAIT statement at %C",
+                           "WAIT statement not allowed in PURE procedure at %C");
+  if (m != MATCH_YES) return m;
   new_st.type = EXEC_WAIT;
   new_st.ext.wait = w;
   return MATCH_YES;
@@ -920,18 +909,12 @@ static match match_dt_element(io_kind k, zor_dt *dt) {
       return MATCH_YES;
     }
     match m = zor_match_expr(&dt->io_unit);
-    if (m == MATCH_NO) {
-      zor_syntax_error(k == M_READ ? ST_READ : ST_WRITE);
-      return MATCH_ERROR;
-    }
+    if (m == MATCH_NO) return zor_syntax_error_match(k == M_READ ? ST_READ : ST_WRITE);
     return m;
   }
   if (zor_match(" fmt =") == MATCH_YES) {
     match m = match_dt_format(dt, false);
-    if (m == MATCH_NO) {
-      zor_syntax_error(k == M_READ ? ST_READ : ST_WRITE);
-      return MATCH_ERROR;
-    }
+    if (m == MATCH_NO) return zor_syntax_error_match(k == M_READ ? ST_READ : ST_WRITE);
     return m;
   }
   {

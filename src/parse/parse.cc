@@ -68,17 +68,30 @@ const char *zor_ascii_statement(zor_statement st) {
   return statement_names[st];
 }
 
+static constexpr const char *state_names[] = {
+#define ZOR_COMP(code, value, name) name,
+#include "parse/states.def"
+#undef ZOR_COMP
+};
+
+static constexpr int state_values[] = {
+#define ZOR_COMP(code, value, name) value,
+#include "parse/states.def"
+#undef ZOR_COMP
+};
+
+static constexpr bool state_codes_dense() {
+  for (int i = 0; i <= COMP_CRITICAL; i++)
+    if (state_values[i] != i) return false;
+  return true;
+}
+static_assert(state_codes_dense());
+static_assert(sizeof(state_names) / sizeof(state_names[0]) == COMP_CRITICAL + 1);
+
 const char *zor_state_name(zor_compile_state state) {
-  static constexpr const char *names[] = {
-      nullptr,           "a PROGRAM",        "a MODULE",
-      "a SUBROUTINE",    "a FUNCTION",       "a BLOCK DATA",
-      "an INTERFACE",    "a DERIVED TYPE block", "an IF-THEN block",
-      "a DO block",      "an ENUM block",    "a SELECT block",
-      "a FORALL block",  "a WHERE block",    "a contained subprogram",
-  };
-  if (state <= COMP_NONE || state >= COMP_CRITICAL)
+  if (state < 0 || state > COMP_CRITICAL || state_names[state] == nullptr)
     zor_internal_error("zor_state_name(): Bad state");
-  return names[state];
+  return state_names[state];
 }
 
 // ---------------------------------------------------------------------------
@@ -852,21 +865,30 @@ static int check_do_closure() {
   return 0;
 }
 
+// Accepts the statement `st` that opens a construct and pushes the
+// construct's state `state`, named by the statement's block name; the
+// statements that follow go into the new node's block.  Returns the node.
+static zor_code *open_construct(zor_state_data *s, zor_statement st,
+                                zor_compile_state state) {
+  zor_symbol *name = zor_new_block;
+  zor_code *top = accept_statement(st);
+  zor_push_state(s, state, name);
+  s->top = top;
+  s->next = &top->block;
+  return top;
+}
+
 static void parse_do_block() {
   zor_symbol *var = nullptr;
   if (new_st.type == EXEC_DO && new_st.ext.iterator != nullptr &&
       new_st.ext.iterator->var != nullptr)
     var = new_st.ext.iterator->var->symbol;
   zor_st_label *end_label = new_st.label;
-  zor_symbol *name = zor_new_block;
 
-  zor_code *top = accept_statement(ST_DO);
   zor_state_data s;
-  zor_push_state(&s, COMP_DO, name);
+  open_construct(&s, ST_DO, COMP_DO);
   s.do_variable = var;
-  s.top = top;
   s.ext.end_do_label = end_label;
-  s.next = &top->block;
 
   zor_statement st;
   for (;;) {
@@ -894,12 +916,8 @@ static void parse_do_block() {
 }
 
 static void parse_if_block() {
-  zor_symbol *name = zor_new_block;
-  zor_code *top = accept_statement(ST_IF_BLOCK);
   zor_state_data s;
-  zor_push_state(&s, COMP_IF, name);
-  s.top = top;
-  s.next = &top->block;
+  zor_code *top = open_construct(&s, ST_IF_BLOCK, COMP_IF);
 
   zor_code *current = top;  // the IF node whose ELSE list comes next
   bool seen_else = false;
@@ -949,12 +967,8 @@ static void parse_if_block() {
 }
 
 static void parse_select_block() {
-  zor_symbol *name = zor_new_block;
-  zor_code *top = accept_statement(ST_SELECT_CASE);
   zor_state_data s;
-  zor_push_state(&s, COMP_SELECT, name);
-  s.top = top;
-  s.next = &top->block;
+  zor_code *top = open_construct(&s, ST_SELECT_CASE, COMP_SELECT);
 
   zor_statement st;
   for (;;) {
@@ -991,15 +1005,12 @@ static void parse_select_block() {
 }
 
 static void parse_where_block() {
-  zor_symbol *name = zor_new_block;
   zor_code *clause = zor_get_code(EXEC_WHERE, &zor_statement_locus);
   clause->expr = new_st.expr;
   new_st.expr = nullptr;
-  zor_code *top = accept_statement(ST_WHERE_BLOCK);
-  top->block = clause;
   zor_state_data s;
-  zor_push_state(&s, COMP_WHERE, name);
-  s.top = top;
+  zor_code *top = open_construct(&s, ST_WHERE_BLOCK, COMP_WHERE);
+  top->block = clause;  // the first clause; its statements follow it
   s.next = &clause->next;
 
   bool seen_unmasked = false;
@@ -1046,13 +1057,9 @@ static void parse_where_block() {
 }
 
 static void parse_forall_block() {
-  zor_symbol *name = zor_new_block;
-  zor_code *top = accept_statement(ST_FORALL_BLOCK);
   zor_state_data s;
-  zor_push_state(&s, COMP_FORALL, name);
-  s.top = top;
+  zor_code *top = open_construct(&s, ST_FORALL_BLOCK, COMP_FORALL);
   s.ext.iter = top->ext.forall_iterator;
-  s.next = &top->block;
 
   zor_statement st;
   for (;;) {
@@ -1083,12 +1090,8 @@ static void parse_forall_block() {
 }
 
 static void parse_critical_block() {
-  zor_symbol *name = zor_new_block;
-  zor_code *top = accept_statement(ST_CRITICAL);
   zor_state_data s;
-  zor_push_state(&s, COMP_CRITICAL, name);
-  s.top = top;
-  s.next = &top->block;
+  open_construct(&s, ST_CRITICAL, COMP_CRITICAL);
 
   zor_statement st = parse_executable(ST_NONE);
   zor_pop_state();
@@ -1688,6 +1691,37 @@ static int error_count() {
   return errors;
 }
 
+// Frees the code of a finished unit and of the procedures it contains, its
+// statement labels, and the temporaries that code used: it has been
+// resolved, dumped, written to its module file and displayed, and no later
+// unit reads it, so the next unit reuses its memory instead of the tree of
+// the whole file staying in memory to the end.  The other symbols stay (the
+// later units and the end-of-file checks compare with them), and so do the
+// actual lists of the external references, which the end-of-file checks
+// compare with each other.
+static void free_finished_code(zor_namespace *unit) {
+  std::vector<zor_namespace *> scopes{unit};
+  for (size_t i = 0; i < scopes.size(); i++)
+    for (zor_namespace *c = scopes[i]->contained; c != nullptr; c = c->sibling)
+      scopes.push_back(c);
+  zor_keep_global_ref_lists(true);
+  for (zor_namespace *ns : scopes) {
+    zor_free_statements(ns->code);
+    ns->code = nullptr;
+    zor_free_st_labels(ns);  // the code's labels and FORMAT statements
+  }
+  // The scalarizer's temporaries were used by that code alone, or by the
+  // kept lists.
+  std::unordered_set<const zor_symbol *> spared;
+  zor_kept_list_symbols(spared);
+  zor_keep_global_ref_lists(false);
+  for (zor_namespace *ns : scopes)
+    for (zor_symbol *sym : zor_take_temporaries(ns, spared)) {
+      zor_dump_forget(sym);
+      zor_free_symbol(sym);
+    }
+}
+
 // What happens to a unit once its END statement has been accepted.  Each
 // step runs only while no error has been counted, so only a unit that
 // resolves cleanly gets a dump, a module file and a display; false when an
@@ -1802,8 +1836,10 @@ void zor_parse_file() {
       if (zor_unit_parsed_hook != nullptr) zor_unit_parsed_hook(unit_ns);
       if (!run_unit_pipeline(unit_ns, s, gsym)) break;
 
-      for (zor_namespace *ns = unit_ns; ns != nullptr; ns = ns->sibling)
+      for (zor_namespace *ns = unit_ns; ns != nullptr; ns = ns->sibling) {
+        free_finished_code(ns);
         finished.push_back(ns);
+      }
       unit_ns = nullptr;
       zor_pop_state();
       zor_done_2();
@@ -1832,6 +1868,7 @@ done:
   zor_done_2();
   zor_state_stack = &bottom;
   zor_current_ns = nullptr;
+  zor_free_kept_global_ref_lists();
   if (unit_ns != nullptr) zor_free_namespace(unit_ns);
   for (zor_namespace *ns : finished) {
     ns->sibling = nullptr;

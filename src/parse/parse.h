@@ -36,22 +36,9 @@ const char *zor_ascii_statement(zor_statement st);
 
 // The construct the parser is in; also the `state` of each namespace.
 enum zor_compile_state : int {
-  COMP_NONE = 0,        // outside any unit
-  COMP_PROGRAM = 1,
-  COMP_MODULE = 2,
-  COMP_SUBROUTINE = 3,
-  COMP_FUNCTION = 4,
-  COMP_BLOCK_DATA = 5,
-  COMP_INTERFACE = 6,
-  COMP_DERIVED = 7,
-  COMP_IF = 8,
-  COMP_DO = 9,
-  COMP_ENUM = 10,
-  COMP_SELECT = 11,
-  COMP_FORALL = 12,
-  COMP_WHERE = 13,
-  COMP_CONTAINS = 14,
-  COMP_CRITICAL = 15,
+#define ZOR_COMP(code, value, name) code = value,
+#include "parse/states.def"
+#undef ZOR_COMP
 };
 
 // The printable name of a state ("a PROGRAM", "an IF-THEN block", ...);
@@ -183,6 +170,18 @@ extern zor_locus zor_label_locus;  // the label zor_match_st_label looked at
 // expressions already produced are freed and their outputs cleared, and the
 // failing element's result is returned.
 match zor_match(const char *pattern, ...);
+
+// The tails of statement matchers, once the statement is known to be `st`:
+// reports "Syntax error in %s statement at %C" and returns MATCH_ERROR.
+inline match zor_syntax_error_match(int st) {
+  zor_syntax_error(st);
+  return MATCH_ERROR;
+}
+// The result `m` of matching a part that statement `st` requires: MATCH_NO
+// becomes the syntax error above; MATCH_YES and MATCH_ERROR pass through.
+inline match zor_require(match m, int st) {
+  return m == MATCH_NO ? zor_syntax_error_match(st) : m;
+}
 
 // Free form: at least one blank or tab, then all following blanks; fixed
 // form: MATCH_YES without reading.

@@ -1054,13 +1054,24 @@ match zor_match_actual_arglist(int sub_flag, int st_flag, zor_actual_arglist **r
 // Structure constructors
 // ---------------------------------------------------------------------------
 
+// Whether the type has PRIVATE components of its own, by their own access
+// or by the type's default.  Those of a component's type do not count: its
+// value is given whole.
+static bool own_private_components(const zor_symbol *derived) {
+  for (const zor_component *c = derived->components; c != nullptr; c = c->next)
+    if (c->access == ACCESS_PRIVATE ||
+        (c->access == ACCESS_UNKNOWN && derived->component_access == ACCESS_PRIVATE))
+      return true;
+  return false;
+}
+
 match zor_match_structure_constructor(zor_symbol *sym, zor_expr **result) {
   zor_locus where = zor_current_locus;
   if (zor_match_char('(') != MATCH_YES) {
     zor_error("Syntax error in structure constructor at %C");
     return MATCH_ERROR;
   }
-  if (sym->attr.use_assoc && zor_derived_private(sym)) {
+  if (sym->attr.use_assoc && own_private_components(sym)) {
     zor_error("Components of structure constructor '%s' at %L are PRIVATE", sym->name, &where);
     return MATCH_ERROR;
   }

@@ -679,8 +679,9 @@ static void where_conformance(zor_code *c) {
         return;
     }
     for (zor_code *s = clause->next; s != nullptr; s = s->next) {
-      if (s->type != EXEC_ASSIGN || s->expr == nullptr || s->expr->rank == 0)
-        continue;
+      // A scalar target under an array mask is as wrong as one of another
+      // rank.
+      if (s->type != EXEC_ASSIGN || s->expr == nullptr) continue;
       if (s->expr->rank != mask->rank) {
         zor_error("Rank mismatch between WHERE mask at %L and array assignment "
                   "at %L", &mask->where, &s->expr->where);
@@ -1466,6 +1467,19 @@ static zor_try resolve_contained(zor_namespace *ns) {
   return SUCCESS;
 }
 
+// Labels referenced where no statement node keeps them (the list of an
+// assigned GOTO) and never defined, in order of appearance; those a branch
+// check already reported are not reported again.
+static void check_referenced_labels(zor_namespace *ns) {
+  zor_st_label *oldest = ns->st_labels;
+  if (oldest == nullptr) return;
+  while (oldest->next != nullptr) oldest = oldest->next;
+  for (zor_st_label *l = oldest; l != nullptr; l = l->prev)
+    if (l->defined == ST_LABEL_UNKNOWN && l->referenced != ST_LABEL_UNKNOWN &&
+        ws->undefined_reported.insert(l).second)
+      zor_error("Label %d referenced at %L is never defined", l->value, &l->where);
+}
+
 static zor_try resolve_unit(zor_namespace *ns) {
   if (resolve_contained_functions(ns) == FAILURE || error_count() != 0)
     return FAILURE;
@@ -1486,6 +1500,7 @@ static zor_try resolve_unit(zor_namespace *ns) {
   prepare_entry_checks(ns);
   collect_label_sites(ns->code);
   if (resolve_code(ns->code, ns) == FAILURE) return FAILURE;
+  check_referenced_labels(ns);
 
   if (resolve_symbols(ns) == FAILURE) return FAILURE;
   if (zor_option.unused_label) warn_unused_label(ns);

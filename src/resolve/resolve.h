@@ -334,6 +334,17 @@ void zor_copy_global_ref(zor_actual_arglist *from, zor_actual_arglist *to);
 // Forgets the references recorded for `a`, which is about to be freed.
 // Global symbols must outlive every actual list (they are freed last).
 void zor_delete_global_ref(zor_actual_arglist *a);
+// While `keep` is set (a finished unit's code is being freed), a list with
+// recorded references is not freed but kept for the end-of-file checks:
+// zor_kept_global_ref_list, asked by the freeing of every list, answers
+// true for such a list and keeps it.  zor_free_kept_global_ref_lists frees
+// the kept lists once the checks are done (and ends the keeping).
+void zor_keep_global_ref_lists(bool keep);
+bool zor_kept_global_ref_list(zor_actual_arglist *a);
+void zor_free_kept_global_ref_lists();
+// Adds the symbols that the expressions of the lists kept since the keeping
+// last began refer to (they must outlive those lists).
+void zor_kept_list_symbols(std::unordered_set<const zor_symbol *> &symbols);
 // The cross-unit checks of every global FUNCTION and SUBROUTINE, once
 // after the last unit: result rank and type against the definition, and
 // the actual lists against its dummies (or, without a definition, against

@@ -280,7 +280,7 @@ static zor_try resolve_component(zor_symbol *sym, zor_component *c) {
       return FAILURE;
     }
     zor_expr *value = init;
-    if (init->type == EXPR_ARRAY && init->value.constructor.c != nullptr)
+    if (init->type == EXPR_ARRAY && zor_constructor_list(init) != nullptr)
       value = init->value.constructor.c->expr;
     if (value != nullptr && value->type != EXPR_NULL && !c->pointer &&
         zor_intrinsic_type(c->ts.type) && zor_intrinsic_type(value->ts.type) &&
@@ -589,6 +589,40 @@ static void implied_shape(zor_symbol *sym) {
 }
 
 // The checks of one symbol after its flavor and type are settled.
+// A dummy data object of a BIND(C) procedure must be one that C can take.
+static zor_try bind_c_dummy(zor_symbol *sym) {
+  const zor_symbol *proc = sym->ns != nullptr ? sym->ns->proc_name : nullptr;
+  if (proc == nullptr || !proc->attr.bind) return SUCCESS;
+  const symbol_attribute &a = sym->attr;
+  // C passes a VALUE argument by value, with no way to leave it out.
+  if (a.value && a.optional) {
+    zor_error("Variable '%s' at %L cannot have both the OPTIONAL and the VALUE attribute "
+              "because procedure '%s' is BIND(C)", sym->name, &sym->declared_at, proc->name);
+    return FAILURE;
+  }
+  // A length that is known; an assumed length, like an assumed shape, is
+  // passed with a descriptor.
+  const zor_charlen *cl = sym->ts.cl;
+  const bool described = sym->as != nullptr && sym->as->type == AS_ASSUMED_SHAPE;
+  const bool other_length = sym->ts.type == BT_CHARACTER && !described && constant_length(cl) &&
+                            cl->length->ts.type == BT_INTEGER &&
+                            !bi_is_one(big_copy(cl->length->value.integer));
+  if (other_length) {
+    zor_error("Character argument '%s' at %L must be length 1 because procedure '%s' is "
+              "BIND(C)", sym->name, &sym->declared_at, proc->name);
+    return FAILURE;
+  }
+  const zor_symbol *d = sym->ts.type == BT_DERIVED ? sym->ts.derived : nullptr;
+  if (d != nullptr && !d->attr.bind && d->attr.itype != ITYPE_C_PTR &&
+      d->attr.itype != ITYPE_C_FUNPTR) {
+    zor_error("Variable '%s' at %L is a dummy argument of the BIND(C) procedure '%s' but "
+              "its derived type '%s' is not BIND(C)", sym->name, &sym->declared_at, proc->name,
+              d->name);
+    return FAILURE;
+  }
+  return SUCCESS;
+}
+
 static zor_try check_symbol(zor_symbol *sym) {
   const symbol_attribute &a = sym->attr;
   zor_namespace *ns = sym->ns;
@@ -678,6 +712,7 @@ static zor_try check_symbol(zor_symbol *sym) {
               "have a constant length", sym->name, &sym->declared_at);
     return FAILURE;
   }
+  if (a.dummy && a.flavor != FL_PROCEDURE && bind_c_dummy(sym) == FAILURE) return FAILURE;
 
   if (a.save && ns != nullptr && ns->save_all) {
     zor_error("Symbol '%s' at %L has the SAVE attribute in a program unit with the "
@@ -740,6 +775,13 @@ static zor_try check_symbol(zor_symbol *sym) {
     return FAILURE;
   }
 
+  // C has no object that a Fortran pointer or allocatable could share.
+  if (a.flavor == FL_VARIABLE && a.bind && !a.dummy && (a.pointer || a.allocatable)) {
+    zor_error("Variable '%s' at %L cannot have both the %s and BIND(C) attributes", sym->name,
+              &sym->declared_at, a.pointer ? "POINTER" : "ALLOCATABLE");
+    return FAILURE;
+  }
+
   if (a.flavor == FL_VARIABLE && a.bind && sym->bind != nullptr) {
     const bool funptr = sym->ts.type == BT_DERIVED && sym->ts.derived != nullptr &&
                         sym->ts.derived->attr.itype == ITYPE_C_FUNPTR;
@@ -765,7 +807,7 @@ static zor_try check_symbol(zor_symbol *sym) {
 static bool explicit_interface(const zor_symbol *ifc, int depth = 0) {
   if (ifc == nullptr || depth > 32) return true;
   const symbol_attribute &a = ifc->attr;
-  if (a.intrinsic || a.use_assoc || a.abstract || a.if_source == IFSRC_DECL ||
+  if (a.intrinsic || a.use_assoc || a.abstract || a.artificial || a.if_source == IFSRC_DECL ||
       a.if_source == IFSRC_IFBODY || ifc->formal != nullptr || ifc->formal_ns != nullptr ||
       a.proc == PROC_MODULE || a.proc == PROC_INTERNAL)
     return true;
@@ -1309,9 +1351,15 @@ static zor_try resolve_common_var(zor_symbol *sym, bool blank) {
   return SUCCESS;
 }
 
-static zor_try resolve_common_block(common_head *c) {
+static zor_try resolve_common_block(const char *name, common_head *c) {
   for (; c != nullptr; c = c->next) {
     if (c->use_assoc) continue;
+    // A BIND or SAVE statement names the block; only COMMON gives it members.
+    if (c->head == nullptr && (c->is_bind_c || c->saved)) {
+      zor_error("COMMON block '/%s/' at %L in a %s statement does not appear in a COMMON "
+                "statement", name, &c->where, c->is_bind_c ? "BIND" : "SAVE");
+      return FAILURE;
+    }
     for (zor_symbol *sym = c->head; sym != nullptr; sym = sym->common_next)
       if (!sym->attr.use_assoc && resolve_common_var(sym, false) == FAILURE)
         return FAILURE;
@@ -1323,7 +1371,7 @@ static zor_try resolve_common_tree(zor_symtree *st) {
   if (st == nullptr) return SUCCESS;
   if (resolve_common_tree(st->left) == FAILURE) return FAILURE;
   if (resolve_common_tree(st->right) == FAILURE) return FAILURE;
-  return resolve_common_block(st->n.common);
+  return resolve_common_block(st->name, st->n.common);
 }
 
 zor_try resolve_common_blocks(zor_namespace *ns) {

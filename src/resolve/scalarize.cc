@@ -956,7 +956,7 @@ static bool intrinsic_module_type(const zor_typespec *ts) {
 }
 
 static bool empty_constructor(zor_expr *e) {
-  return e->type == EXPR_ARRAY && e->value.constructor.c == nullptr;
+  return e->type == EXPR_ARRAY && e->value.constructor.c == nullptr && !zor_is_packed(e);
 }
 
 // A scalar structure constructor (also in parentheses) becomes a temporary
@@ -1268,7 +1268,7 @@ static void ac_iterator(zor_constructor *c, zor_symbol *t) {
   zor_sc_context ctx;
   zor_sc_enter(&ctx, &loop->block);
   if (c->expr != nullptr && c->expr->type == EXPR_ARRAY && c->expr->ref == nullptr) {
-    ac_elements(c->expr->value.constructor.c, t);
+    ac_elements(zor_constructor_list(c->expr), t);
   } else if (c->expr != nullptr) {
     zor_code *append = zor_get_code(EXEC_AC_ASSIGN, loc());
     append->sym = t;
@@ -1284,7 +1284,7 @@ static void ac_elements(zor_constructor *c, zor_symbol *t) {
     if (c->iterator != nullptr) {
       ac_iterator(c, t);
     } else if (c->expr != nullptr && c->expr->type == EXPR_ARRAY && c->expr->ref == nullptr) {
-      ac_elements(c->expr->value.constructor.c, t);
+      ac_elements(zor_constructor_list(c->expr), t);
     } else if (c->expr != nullptr) {
       zor_code *append = zor_get_code(EXEC_AC_ASSIGN, loc());
       append->sym = t;
@@ -1296,7 +1296,7 @@ static void ac_elements(zor_constructor *c, zor_symbol *t) {
 }
 
 static void scalarize_ac(zor_expr *e) {
-  if (e->value.constructor.c == nullptr || e->ref != nullptr) return;
+  if (zor_constructor_list(e) == nullptr || e->ref != nullptr) return;
   if (e->ts.type == BT_UNKNOWN || e->ts.type == BT_PROCEDURE) return;
   zor_symbol *t = temporary(&e->ts, e->rank > 0 ? e->rank : 1);
   zor_code *start = zor_get_code(EXEC_AC_START, loc());
@@ -1501,7 +1501,7 @@ static bool simple_ac_assign(zor_code **link) {
   if (size < 1) return false;
   zor_constructor *values = nullptr;
   if (source->type == EXPR_ARRAY) {
-    if (source->ref != nullptr || source->value.constructor.c == nullptr) return false;
+    if (source->ref != nullptr || zor_constructor_list(source) == nullptr) return false;
     for (zor_constructor *v = source->value.constructor.c; v != nullptr; v = v->next)
       if (v->iterator != nullptr || v->expr == nullptr || v->expr->rank != 0 ||
           v->expr->type == EXPR_ARRAY)

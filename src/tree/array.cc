@@ -500,6 +500,7 @@ void zor_append_constructor(zor_expr *array, zor_expr *element) {
   if (array->ts.type != BT_UNKNOWN &&
       (element->ts.type != array->ts.type || element->ts.kind != array->ts.kind))
     zor_internal_error("zor_append_constructor(): New node has wrong kind");
+  zor_unpack_constructor(array);
   auto *c = static_cast<zor_constructor *>(zor_getmem(sizeof(zor_constructor)));
   c->expr = element;
   c->where = element->where;
@@ -813,8 +814,8 @@ namespace {
 // owned by the function.
 struct walk_state {
   zor_try (*work)(walk_state *, zor_expr *);
-  // Full expansion: the new element list.
-  zor_constructor *head, **tail;
+  // Full expansion: the new elements.
+  zor_element_list elements;
   // Element extraction: the number still to skip and the element found.
   long extract_n;
   zor_expr *extracted;
@@ -836,7 +837,9 @@ static bool charge(walk_state *w, long n) {
 }
 
 static zor_try walk_constructor(walk_state *w, zor_constructor *c);
+static zor_try walk_array(walk_state *w, zor_expr *array);
 static long counted_size(zor_constructor *c);
+static long counted_array_size(zor_expr *array);
 
 // The INTEGER constant of a copy of `e`, simplified; none when it is not one.
 static bignum iterator_bound(zor_expr *e) {
@@ -888,8 +891,7 @@ static zor_try walk_iterator(walk_state *w, zor_constructor *c) {
   if (trip == nullptr) return FAILURE;
 
   // A body that produces nothing whatever the variable is not walked.
-  if (c->expr != nullptr && c->expr->type == EXPR_ARRAY &&
-      counted_size(c->expr->value.constructor.c) == 0) {
+  if (c->expr != nullptr && c->expr->type == EXPR_ARRAY && counted_array_size(c->expr) == 0) {
     big_free(trip);
     trip = big_copy(bi_0);
   }
@@ -901,7 +903,7 @@ static zor_try walk_iterator(walk_state *w, zor_constructor *c) {
       break;
     }
     if (c->expr != nullptr && c->expr->type == EXPR_ARRAY) {
-      t = walk_constructor(w, c->expr->value.constructor.c);
+      t = walk_array(w, c->expr);
     } else {
       zor_expr *e = zor_copy_expr(c->expr);
       if (zor_simplify_expr(e) == FAILURE) {
@@ -935,7 +937,7 @@ static zor_try walk_constructor(walk_state *w, zor_constructor *c) {
       return FAILURE;
     }
     if (e->type == EXPR_ARRAY) {
-      zor_try t = walk_constructor(w, e->value.constructor.c);
+      zor_try t = walk_array(w, e);
       zor_free_expr(e);
       if (t == FAILURE) return FAILURE;
       continue;
@@ -949,11 +951,27 @@ static zor_try walk_constructor(walk_state *w, zor_constructor *c) {
   return SUCCESS;
 }
 
-// Runs a walk over `c`, saving and restoring the budget of an enclosing walk.
-static zor_try run_walk(walk_state *w, zor_constructor *c) {
+// Walks the elements of a packed array: each is already a scalar constant.
+static zor_try walk_packed(walk_state *w, zor_expr *array) {
+  long n = zor_packed_count(array);
+  for (long i = 0; i < n; i++) {
+    if (!charge(w, 1)) return FAILURE;
+    if (w->work(w, zor_packed_element(array, i)) == FAILURE) return FAILURE;
+  }
+  return SUCCESS;
+}
+
+static zor_try walk_array(walk_state *w, zor_expr *array) {
+  if (zor_is_packed(array)) return walk_packed(w, array);
+  return walk_constructor(w, array->value.constructor.c);
+}
+
+// Runs a walk over the elements of `array`, saving and restoring the budget
+// of an enclosing walk.
+static zor_try run_walk(walk_state *w, zor_expr *array) {
   long saved = walk_budget_used;
   if (walk_depth++ == 0) walk_budget_used = 0;
-  zor_try t = walk_constructor(w, c);
+  zor_try t = walk_array(w, array);
   if (--walk_depth == 0) walk_budget_used = 0;
   else walk_budget_used = saved > walk_budget_used ? saved : walk_budget_used;
   return t;
@@ -964,11 +982,8 @@ static zor_try expand_work(walk_state *w, zor_expr *e) {
     zor_free_expr(e);
     return FAILURE;
   }
-  auto *c = static_cast<zor_constructor *>(zor_getmem(sizeof(zor_constructor)));
-  c->expr = e;
-  c->where = e->where;
-  *w->tail = c;
-  w->tail = &c->next;
+  zor_locus where = e->where;
+  zor_add_element(&w->elements, e, &where);
   return SUCCESS;
 }
 
@@ -1041,6 +1056,7 @@ static long counted_size(zor_constructor *c) {
       zor_expr *body = c->expr;
       zor_constructor *list = body != nullptr && body->type == EXPR_ARRAY ? body->value.constructor.c
                                                                           : nullptr;
+      bool packed_body = zor_is_packed(body);
       if (list != nullptr && constructor_mentions(list, c->iterator->var->symbol)) {
         // The body's size may change with the variable: not counted here.
         bool bounds_vary = false;
@@ -1052,14 +1068,14 @@ static long counted_size(zor_constructor *c) {
             bounds_vary = true;
         if (bounds_vary) return -1;
       }
-      long body_size = list != nullptr ? counted_size(list) : 1;
+      long body_size = packed_body ? zor_packed_count(body) : list != nullptr ? counted_size(list) : 1;
       if (body_size < 0) return -1;
       if (body_size > 0 && trips > limit / body_size)
         n = limit;
       else
         n = trips * body_size;
     } else if (c->expr != nullptr && c->expr->type == EXPR_ARRAY) {
-      n = counted_size(c->expr->value.constructor.c);
+      n = counted_array_size(c->expr);
       if (n < 0) return -1;
     } else if (c->expr != nullptr && c->expr->rank == 0) {
       n = 1;
@@ -1072,9 +1088,14 @@ static long counted_size(zor_constructor *c) {
   return total;
 }
 
+static long counted_array_size(zor_expr *array) {
+  if (zor_is_packed(array)) return zor_packed_count(array);
+  return counted_size(array->value.constructor.c);
+}
+
 long zor_constructor_trip_size(zor_expr *e) {
   if (e == nullptr || e->type != EXPR_ARRAY) return -1;
-  return counted_size(e->value.constructor.c);
+  return counted_array_size(e);
 }
 
 static long walk_size(zor_constructor *c);
@@ -1087,6 +1108,7 @@ static void report_too_large(zor_expr *e) {
 }
 
 zor_try zor_expand_constructor(zor_expr *e) {
+  if (zor_is_packed(e)) return SUCCESS;
   long n = walk_size(e->value.constructor.c);
   if (n > ZOR_MAX_EXPANSION) {
     report_too_large(e);
@@ -1094,14 +1116,14 @@ zor_try zor_expand_constructor(zor_expr *e) {
   }
   walk_state w{};
   w.work = expand_work;
-  w.tail = &w.head;
-  if (run_walk(&w, e->value.constructor.c) == FAILURE) {
+  if (run_walk(&w, e) == FAILURE) {
     if (w.over_budget) report_too_large(e);
-    zor_free_constructor(w.head);
+    zor_free_elements(&w.elements);
     return FAILURE;
   }
   zor_free_constructor(e->value.constructor.c);
-  e->value.constructor.c = w.head;
+  e->value.constructor.c = nullptr;
+  zor_take_elements(&w.elements, e);
   return SUCCESS;
 }
 
@@ -1111,10 +1133,11 @@ static zor_try discard_work(walk_state *, zor_expr *e) {
 }
 
 zor_try zor_expand_data_constructor(zor_expr *e) {
+  if (zor_is_packed(e)) return SUCCESS;
   if (walk_size(e->value.constructor.c) > ZOR_MAX_EXPANSION) return FAILURE;
   walk_state w{};
   w.work = discard_work;
-  return run_walk(&w, e->value.constructor.c);
+  return run_walk(&w, e);
 }
 
 zor_try zor_expand_iterator(zor_constructor *c, zor_try (*fn)(zor_expr *, void *), void *arg) {
@@ -1243,6 +1266,8 @@ zor_expr *zor_get_array_element(zor_expr *array, int n) {
       array->symbol->attr.flavor == FL_PARAMETER)
     array = array->symbol->value;
   if (array == nullptr || array->type != EXPR_ARRAY) return nullptr;
+  if (zor_is_packed(array))
+    return n < zor_packed_count(array) ? zor_packed_element(array, n) : nullptr;
 
   zor_constructor *head = array->value.constructor.c;
   if (cache.serial != array->serial || cache.head != head) {
@@ -1262,7 +1287,7 @@ zor_expr *zor_get_array_element(zor_expr *array, int n) {
   walk_state w{};
   w.work = extract_work;
   w.extract_n = n;
-  (void)run_walk(&w, head);
+  (void)run_walk(&w, array);
   return w.extracted;
 }
 
@@ -1346,12 +1371,31 @@ static zor_try check_element_type(zor_expr *e) {
   return SUCCESS;
 }
 
+static zor_try check_constructor_types(zor_constructor *c);
+
+// The elements of a packed array share one type and kind, so the first
+// stands for all of them, unless they are converted one by one.
+static zor_try check_array_types(zor_expr *array) {
+  if (!zor_is_packed(array)) return check_constructor_types(array->value.constructor.c);
+  const zor_packed *p = array->value.constructor.packed;
+  bool converted = cons_type.target != BT_UNKNOWN &&
+                   (p->type != cons_type.target_ts.type || p->kind != cons_type.target_ts.kind);
+  if (converted) {
+    zor_try t = check_constructor_types(zor_constructor_list(array));
+    zor_pack_constructor(array);
+    return t;
+  }
+  zor_expr *first = zor_packed_element(array, 0);
+  zor_try t = check_element_type(first);
+  zor_free_expr(first);
+  return t;
+}
+
 static zor_try check_constructor_types(zor_constructor *c) {
   for (; c != nullptr; c = c->next) {
     zor_expr *e = c->expr;
     if (e == nullptr) continue;
-    zor_try t = e->type == EXPR_ARRAY ? check_constructor_types(e->value.constructor.c)
-                                      : check_element_type(e);
+    zor_try t = e->type == EXPR_ARRAY ? check_array_types(e) : check_element_type(e);
     if (t == FAILURE) return FAILURE;
   }
   return SUCCESS;
@@ -1364,7 +1408,7 @@ zor_try zor_check_constructor_type(zor_expr *e) {
   cons_type.length = -1;
   cons_type.target = e->ts.type;
   cons_type.target_ts = e->ts;
-  zor_try t = check_constructor_types(e->value.constructor.c);
+  zor_try t = check_array_types(e);
   if (t == SUCCESS && cons_type.target == BT_UNKNOWN && cons_type.state == CONS_GOOD)
     e->ts = cons_type.ts;
   cons_type = saved;
@@ -1499,6 +1543,7 @@ void zor_array_reset() {
 
 static bignum element_size(zor_expr *e) {
   if (e == nullptr) return nullptr;
+  if (zor_is_packed(e)) return int64_to_bi(zor_packed_count(e));
   if (e->type == EXPR_ARRAY) return constructor_size(e->value.constructor.c);
   if (e->rank == 0) return big_copy(bi_1);
   return zor_array_size(e);
@@ -1654,7 +1699,7 @@ bignum zor_array_size(zor_expr *e) {
   case EXPR_ARRAY: {
     int saved = zor_suppress_error;
     zor_suppress_error = 1;
-    result = constructor_size(e->value.constructor.c);
+    result = element_size(e);
     zor_suppress_error = saved;
     break;
   }

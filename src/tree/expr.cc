@@ -237,6 +237,37 @@ zor_symbol *zor_get_temporary(zor_typespec *ts, int rank) {
   return sym;
 }
 
+// A temporary's name: "SC" and digits, which no source name can be (the
+// names of the source are in lower case).
+static bool temporary_name(const char *name) {
+  return name[0] == 'S' && name[1] == 'C' && name[2] >= '0' && name[2] <= '9';
+}
+
+static void collect_temporaries(zor_symtree *st, zor_namespace *ns,
+                                const std::unordered_set<const zor_symbol *> &spared,
+                                std::vector<zor_symtree *> &found) {
+  if (st == nullptr) return;
+  collect_temporaries(st->left, ns, spared, found);
+  zor_symbol *sym = st->n.sym;
+  if (sym != nullptr && sym->ns == ns && sym->refs == 1 && sym->attr.artificial &&
+      temporary_name(st->name) && st->name == sym->name && spared.count(sym) == 0)
+    found.push_back(st);
+  collect_temporaries(st->right, ns, spared, found);
+}
+
+std::vector<zor_symbol *> zor_take_temporaries(
+    zor_namespace *ns, const std::unordered_set<const zor_symbol *> &spared) {
+  std::vector<zor_symtree *> found;
+  collect_temporaries(ns->sym_root, ns, spared, found);
+  std::vector<zor_symbol *> taken;
+  taken.reserve(found.size());
+  for (zor_symtree *st : found) {
+    taken.push_back(st->n.sym);
+    zor_delete_symtree(&ns->sym_root, st->name);
+  }
+  return taken;
+}
+
 static zor_symbol *integer_temporary(int kind) {
   zor_typespec ts;
   zor_clear_ts(&ts);
@@ -345,6 +376,7 @@ zor_expr *zor_copy_expr(zor_expr *e) {
     case EXPR_STRUCTURE:
     case EXPR_ARRAY:
       q->value.constructor.c = zor_copy_constructor(e->value.constructor.c);
+      q->value.constructor.packed = zor_copy_packed(e->value.constructor.packed);
       break;
     default:
       break;
@@ -417,6 +449,7 @@ void zor_free_expr0(zor_expr *e) {
     case EXPR_STRUCTURE:
     case EXPR_ARRAY:
       zor_free_constructor(e->value.constructor.c);
+      zor_free_packed(e->value.constructor.packed);
       break;
     case EXPR_UNKNOWN:
     case EXPR_VARIABLE:
@@ -464,7 +497,8 @@ zor_actual_arglist *zor_copy_actual_arglist(zor_actual_arglist *a) {
 }
 
 void zor_free_actual_arglist(zor_actual_arglist *a) {
-  if (a != nullptr) zor_delete_global_ref(a);
+  if (a == nullptr || zor_kept_global_ref_list(a)) return;
+  zor_delete_global_ref(a);
   while (a != nullptr) {
     zor_actual_arglist *next = a->next;
     if (a->type != ARG_ALT_RETURN) zor_free_expr(a->u.expr);
@@ -718,8 +752,10 @@ struct element_list {
   zor_expr *array;
   std::vector<zor_expr *> flat;  // when every element is a plain scalar
   bool is_flat = true;
+  bool packed;  // flat, with its elements read from the packed form by get()
 
-  explicit element_list(zor_expr *a) : array(a) {
+  explicit element_list(zor_expr *a) : array(a), packed(zor_is_packed(a)) {
+    if (packed) return;
     for (zor_constructor *c = a->value.constructor.c; c != nullptr; c = c->next) {
       if (c->iterator != nullptr || c->expr == nullptr || c->expr->type == EXPR_ARRAY) {
         is_flat = false;
@@ -732,6 +768,7 @@ struct element_list {
   // A copy of element n, or none.
   zor_expr *get(std::int64_t n) {
     if (n < 0) return nullptr;
+    if (packed) return n < zor_packed_count(array) ? zor_packed_element(array, n) : nullptr;
     if (is_flat) return n < static_cast<std::int64_t>(flat.size()) ? zor_copy_expr(flat[n]) : nullptr;
     if (n > INT32_MAX) return nullptr;
     return zor_get_array_element(array, static_cast<int>(n));
@@ -837,9 +874,13 @@ static apply_result array_section(zor_expr **value, zor_array_ref *ar, zor_array
         if (vec == nullptr || vec->type != EXPR_ARRAY) return STOPPED;
         element_list items(vec);
         if (!items.is_flat) return STOPPED;
-        for (zor_expr *x : items.flat) {
+        for (std::int64_t i = 0;; i++) {
+          zor_expr *x = items.get(i);
+          if (x == nullptr) break;
           std::int64_t n;
-          if (!constant_int64(x, &n)) return STOPPED;
+          bool ok = constant_int64(x, &n);
+          zor_free_expr(x);
+          if (!ok) return STOPPED;
           s.vector.push_back(n);
         }
         break;
@@ -900,7 +941,9 @@ static apply_result array_section(zor_expr **value, zor_array_ref *ar, zor_array
   }
 
   element_list elements(v);
-  zor_constructor **tail = &r->value.constructor.c;
+  zor_element_list list{};  // packed while the elements pack
+  zor_typespec first_ts{};
+  bool have_first = false;
   std::int64_t pos[ZOR_MAX_DIMENSIONS] = {};
   for (;;) {
     std::int64_t index = 0;
@@ -911,10 +954,16 @@ static apply_result array_section(zor_expr **value, zor_array_ref *ar, zor_array
     }
     zor_expr *e = elements.get(index);
     if (e == nullptr) {
+      zor_free_elements(&list);
       zor_free_expr(r);
       return STOPPED;
     }
-    append(r, &tail, e);
+    if (!have_first) {
+      first_ts = e->ts;
+      have_first = true;
+    }
+    zor_locus where = e->where;
+    zor_add_element(&list, e, &where);
     int d = 0;
     for (; d < rank; d++) {
       if (++pos[d] < dims[d].trip) break;
@@ -922,8 +971,8 @@ static apply_result array_section(zor_expr **value, zor_array_ref *ar, zor_array
     }
     if (d == rank) break;
   }
-  if (r->value.constructor.c != nullptr && r->value.constructor.c->expr != nullptr)
-    r->ts = r->value.constructor.c->expr->ts;
+  zor_take_elements(&list, r);
+  if (have_first) r->ts = first_ts;
   zor_free_expr(v);
   *value = r;
   return APPLIED;
@@ -965,7 +1014,7 @@ static apply_result apply_component(zor_expr **value, zor_ref *ref, zor_array_sp
     zor_expr *r = nullptr;
     zor_constructor **tail = nullptr;
     element_list elements(v);
-    if (!elements.is_flat) return STOPPED;
+    if (!elements.is_flat || elements.packed) return STOPPED;
     for (zor_expr *x : elements.flat) {
       if (x->type != EXPR_STRUCTURE) {
         zor_free_expr(r);
@@ -1013,7 +1062,7 @@ static apply_result apply_substring(zor_expr **value, zor_ref *ref) {
   }
   if (v->type == EXPR_ARRAY && v->ts.type == BT_CHARACTER) {
     element_list elements(v);
-    if (!elements.is_flat) return STOPPED;
+    if (!elements.is_flat || elements.packed) return STOPPED;
     zor_expr *r = new_array(&v->ts, v->rank, &v->where);
     r->shape = v->shape;
     zor_constructor **tail = &r->value.constructor.c;
@@ -1950,6 +1999,15 @@ zor_try zor_check_assign(zor_expr *target, zor_expr *value) {
   }
   // The elements of a constant array are range-tested as a scalar value
   // is: an overflow in folding them was only a warning.
+  if (zor_is_packed(value)) {
+    long bad = zor_packed_out_of_range(value);
+    if (bad >= 0) {
+      zor_expr *x = zor_packed_element(value, bad);
+      zor_error("Integer too big for its kind at %L", &x->where);
+      zor_free_expr(x);
+      return FAILURE;
+    }
+  }
   if (value->type == EXPR_ARRAY)
     for (zor_constructor *c = value->value.constructor.c; c != nullptr; c = c->next)
       if (c->iterator == nullptr && zor_range_check(c->expr)) {
@@ -2004,6 +2062,20 @@ static zor_try check_procedure_target(zor_expr *pointer, zor_expr *target) {
               "function", &target->where, t->name);
     return FAILURE;
   }
+  // Both results typed (an intrinsic's comes from its table, not its symbol).
+  const zor_symbol *want = iface->result != nullptr ? iface->result : iface;
+  const zor_symbol *have = t->result != nullptr ? t->result : t;
+  const bool typed = iface->attr.function && !t->attr.intrinsic &&
+                     want->ts.type != BT_UNKNOWN && want->ts.type != BT_PROCEDURE &&
+                     have->ts.type != BT_UNKNOWN && have->ts.type != BT_PROCEDURE;
+  if (typed && (want->ts.type != have->ts.type || want->ts.kind != have->ts.kind ||
+                (want->ts.type == BT_DERIVED && !zor_compare_types(
+                     const_cast<zor_typespec *>(&want->ts), const_cast<zor_typespec *>(&have->ts))))) {
+    zor_error("Interface mismatch in procedure pointer assignment at %L: Type mismatch in "
+              "function result (%s/%s)", &target->where, zor_typename(&want->ts),
+              zor_typename(&have->ts));
+    return FAILURE;
+  }
   return SUCCESS;
 }
 
@@ -2026,7 +2098,7 @@ zor_try zor_check_pointer_assign(zor_expr *pointer, zor_expr *target) {
     zor_error("Can't assign to INTENT(IN) pointer '%s' at %L", sym->name, &pointer->where);
     return FAILURE;
   }
-  if (zor_pure(nullptr) && zor_impure_variable(sym)) {
+  if (zor_pure(nullptr) && (zor_impure_variable(sym) || zor_host_variable(sym))) {
     zor_error("Bad pointer object in PURE procedure at %L", &pointer->where);
     return FAILURE;
   }
@@ -2079,7 +2151,8 @@ zor_try zor_check_pointer_assign(zor_expr *pointer, zor_expr *target) {
     zor_error("Pointer assignment target is neither TARGET nor POINTER at %L", &target->where);
     return FAILURE;
   }
-  if (ts != nullptr && zor_pure(nullptr) && zor_impure_variable(ts)) {
+  const bool host_target = ts != nullptr && target->type == EXPR_VARIABLE && zor_host_variable(ts);
+  if (ts != nullptr && zor_pure(nullptr) && (zor_impure_variable(ts) || host_target)) {
     zor_error("Bad target in pointer assignment in PURE procedure at %L", &target->where);
     return FAILURE;
   }

@@ -64,54 +64,6 @@ static zor_locus *here(zor_locus *where) {
 }
 
 // ---------------------------------------------------------------------------
-// Printable names
-// ---------------------------------------------------------------------------
-
-static const char *flavor_name(unsigned f) {
-  switch (f) {
-#define ZOR_FL(c, v, n) \
-  case c:               \
-    return n;
-#include "tree/flavors.def"
-  }
-  zor_internal_error("flavor_name(): Bad flavor");
-}
-
-static const char *proc_name(unsigned p) {
-  switch (p) {
-#define ZOR_PROC(c, v, n) \
-  case c:                 \
-    return n;
-#include "tree/procedures.def"
-  }
-  zor_internal_error("proc_name(): Bad procedure");
-}
-
-static const char *intent_name(unsigned i) {
-  switch (i) {
-#define ZOR_INTENT(c, v, n) \
-  case c:                   \
-    return n;
-#include "tree/intents.def"
-  }
-  zor_internal_error("intent_name(): Bad intent");
-}
-
-static const char *access_name(unsigned a) {
-  switch (a) {
-#define ZOR_ACCESS(c, v, n) \
-  case c:                   \
-    return n;
-#include "tree/access.def"
-  }
-  zor_internal_error("access_name(): Bad access");
-}
-
-static const char *article(const char *word) {
-  return strchr("AEIOUaeiou", word[0]) != nullptr && word[0] != '\0' ? "an" : "a";
-}
-
-// ---------------------------------------------------------------------------
 // Name trees
 // ---------------------------------------------------------------------------
 
@@ -311,6 +263,18 @@ static void free_label_indexes() {
   while (label_indexes != nullptr) delete label_indexes;
 }
 
+void zor_free_st_labels(zor_namespace *ns) {
+  for (zor_st_label *lp = ns->st_labels; lp != nullptr;) {
+    zor_st_label *next = lp->next;
+    zor_free_expr(lp->format);
+    zor_free(lp);
+    lp = next;
+  }
+  ns->st_labels = nullptr;
+  delete ns->label_index;
+  ns->label_index = nullptr;
+}
+
 void zor_free_namespace(zor_namespace *ns) {
   if (ns == nullptr) return;
   // The contained scopes are freed after this record, so read the chain
@@ -337,13 +301,7 @@ void zor_free_namespace(zor_namespace *ns) {
     zor_free(cl);
     cl = next;
   }
-  for (zor_st_label *lp = ns->st_labels; lp != nullptr;) {
-    zor_st_label *next = lp->next;
-    zor_free_expr(lp->format);
-    zor_free(lp);
-    lp = next;
-  }
-  delete ns->label_index;
+  zor_free_st_labels(ns);
   zor_free_equiv(ns->equiv);
   for (zor_interface *&intr : ns->operator_) zor_free_interface(intr);
   for (zor_annot *a = ns->annotation; a != nullptr;) {
@@ -927,10 +885,10 @@ static bool unit_flavor(unsigned f) {
 static zor_try check_conflict(symbol_attribute *attr, const char *name, zor_locus *where) {
   where = here(where);
   const symbol_attribute &a = *attr;
-  const char *fl = flavor_name(a.flavor);
+  const char *fl = zor_flavor_string(a.flavor);
 
   if (a.access != ACCESS_UNKNOWN && unit_flavor(a.flavor))
-    return conflict(fl, access_name(a.access), name, where);
+    return conflict(fl, zor_access_string(a.access), name, where);
 
   if (zor_state_stack != nullptr && zor_state_stack->state == COMP_BLOCK_DATA) {
     const char *w = nullptr;
@@ -1216,8 +1174,8 @@ zor_try zor_add_flavor(symbol_attribute *attr, sym_flavor f, const char *name,
     return FAILURE;
   if (attr->flavor == f && f == FL_VARIABLE) return SUCCESS;
   if (attr->flavor != FL_UNKNOWN) {
-    zor_error("%s attribute conflicts with %s attribute at %L.", flavor_name(attr->flavor),
-              flavor_name(f), here(where));
+    zor_error("%s attribute conflicts with %s attribute at %L.", zor_flavor_string(attr->flavor),
+              zor_flavor_string(f), here(where));
     return FAILURE;
   }
   attr->flavor = f;
@@ -1231,9 +1189,9 @@ zor_try zor_add_procedure(symbol_attribute *attr, procedure_type t, const char *
       zor_add_flavor(attr, FL_PROCEDURE, name, where) == FAILURE)
     return FAILURE;
   if (attr->proc != PROC_UNKNOWN) {
-    const char *old = proc_name(attr->proc);
-    zor_error("%s procedure '%s' at %L is already %s %s procedure", proc_name(t),
-              name != nullptr ? name : "", here(where), article(old), old);
+    const char *old = zor_procedure_string(attr->proc);
+    zor_error("%s procedure '%s' at %L is already %s %s procedure", zor_procedure_string(t),
+              name != nullptr ? name : "", here(where), zor_article(old), old);
     return FAILURE;
   }
   if (t != PROC_UNKNOWN) attr->proc = t;
@@ -1250,8 +1208,8 @@ zor_try zor_add_intent(symbol_attribute *attr, zor_intent intent, zor_locus *whe
     attr->intent = intent;
     return check_conflict(attr, nullptr, where);
   }
-  zor_error("INTENT (%s) conflicts with INTENT(%s) at %L", intent_name(attr->intent),
-            intent_name(intent), here(where));
+  zor_error("INTENT (%s) conflicts with INTENT(%s) at %L", zor_intent_string(attr->intent),
+            zor_intent_string(intent), here(where));
   return FAILURE;
 }
 
@@ -1364,15 +1322,20 @@ bool zor_compare_attr(const symbol_attribute *a, const symbol_attribute *b) {
          a->intent == b->intent && a->proc == b->proc;
 }
 
+bool zor_host_variable(zor_symbol *sym) {
+  zor_symbol *proc = zor_current_ns->proc_name;
+  // An entry of a module function lives in the module, but in the body
+  // holding its ENTRY statement it names that body's own result.
+  return sym->ns != zor_current_ns && proc != nullptr && proc->result != sym &&
+         !zor_entry_body(zor_current_ns, sym);
+}
+
 void zor_set_usage(zor_symbol *sym, zor_locus *where, int set, int used) {
   sym->attr.used_formal = 1;
   if (set) sym->attr.set = 1;
   if (set && where != nullptr) {
     zor_symbol *proc = zor_current_ns->proc_name;
-    // An entry of a module function lives in the module, but in the body
-    // holding its ENTRY statement it names that body's own result.
-    if (sym->ns != zor_current_ns && proc != nullptr && proc->result != sym &&
-        !zor_entry_body(zor_current_ns, sym)) {
+    if (zor_host_variable(sym)) {
       if (proc->attr.pure) {
         zor_error(
             "Host-associated variable '%s' is used in a defining context in a PURE procedure "
@@ -1453,9 +1416,22 @@ static bool any_component(zor_symbol *derived, Test test, int depth = 0) {
   return false;
 }
 
-bool zor_derived_private(zor_symbol *derived) {
-  return any_component(derived, [](zor_component *c) { return c->access == ACCESS_PRIVATE; });
+// A component without an access of its own has its type's default, which
+// a PRIVATE statement in the type definition made PRIVATE.
+static bool derived_private(zor_symbol *derived, int depth) {
+  if (derived == nullptr || depth > 1000) return false;
+  for (zor_component *c = derived->components; c != nullptr; c = c->next) {
+    if (c->access == ACCESS_PRIVATE ||
+        (c->access == ACCESS_UNKNOWN && derived->component_access == ACCESS_PRIVATE))
+      return true;
+    if (c->ts.type == BT_DERIVED && !c->pointer && c->ts.derived != derived &&
+        derived_private(c->ts.derived, depth + 1))
+      return true;
+  }
+  return false;
 }
+
+bool zor_derived_private(zor_symbol *derived) { return derived_private(derived, 0); }
 bool zor_pointer_component(zor_symbol *derived) {
   return any_component(derived, [](zor_component *c) { return c->pointer != 0; });
 }

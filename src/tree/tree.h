@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <unordered_set>
+#include <vector>
 
 #include "base.h"
 #include "driver/driver.h"
@@ -98,7 +100,7 @@ enum internal_value : int {
   IVALUES_NAN = 30,
   IVALUES_ROUNDING = 31,
   IVALUES_SQRT = 32,
-  IVALUES_UNDERFLOAT_FLAG = 33
+  IVALUES_UNDERFLOW_FLAG = 33
 };
 
 enum zor_access : unsigned {
@@ -269,6 +271,7 @@ struct zor_namespace;
 struct zor_expr;
 struct zor_charlen;
 struct zor_constructor;
+struct zor_packed;
 struct zor_actual_arglist;
 struct zor_interface;
 struct zor_user_op;
@@ -371,6 +374,9 @@ struct zor_expr {
     struct {          // EXPR_STRUCTURE, EXPR_ARRAY
       internal_value ivalue;
       zor_constructor *c;
+      // EXPR_ARRAY: the elements held as machine values (`c` is then none);
+      // none: the elements are the list `c`.
+      zor_packed *packed;
     } constructor;
   } value;
 };
@@ -409,6 +415,30 @@ struct zor_constructor {
   zor_constructor *next;
 };
 static_assert(std::is_trivially_copyable_v<zor_constructor>);
+
+// The elements of a constant array that are all scalar constants of one
+// INTEGER, REAL, COMPLEX or LOGICAL type and kind, held as machine values
+// (tree/packed.cc): an element costs its value's bytes instead of a list
+// node, an expression and a number.  An element is `width` bytes of `data`:
+// an int64 for INTEGER, the format's memory image for REAL (two for
+// COMPLEX), one byte 0 or 1 for LOGICAL.  Elements sharing a position are
+// one run: run k covers the elements from runs[k-1].end to runs[k].end.
+struct zor_packed_run {
+  long end;
+  zor_locus where;
+};
+static_assert(std::is_trivially_copyable_v<zor_packed_run>);
+
+struct zor_packed {
+  bt type;
+  int kind;
+  int width;  // bytes per element
+  long count, capacity;  // elements held, and room for them in `data`
+  unsigned char *data;
+  long nruns, runs_capacity;
+  zor_packed_run *runs;
+};
+static_assert(std::is_trivially_copyable_v<zor_packed>);
 
 struct zor_actual_arglist {
   const char *name;  // the keyword, or none
@@ -870,6 +900,9 @@ zor_namespace *zor_get_namespace(zor_namespace *parent, int parent_types);
 // labels, equivalences, operator interfaces, annotations, DATA) and then
 // every contained namespace.  Symbols are released by reference count.
 void zor_free_namespace(zor_namespace *ns);
+// Frees the statement labels of `ns` (and their FORMAT texts), leaving it
+// none.
+void zor_free_st_labels(zor_namespace *ns);
 
 // A new node with the interned name, inserted in the tree at `root`; the
 // caller fills the payload.  A name already present is an internal error.
@@ -1004,6 +1037,9 @@ void zor_clear_attr(symbol_attribute *attr);
 // Marks a use and/or a definition of `sym` at `where` (none: unknown),
 // reporting definitions that a PURE or ELEMENTAL procedure or PROTECTED
 // forbid.
+// Whether `sym`, seen from the current scope, belongs to a host: not the
+// current procedure's own result.
+bool zor_host_variable(zor_symbol *sym);
 void zor_set_usage(zor_symbol *sym, zor_locus *where, int set, int used);
 
 // ---------------------------------------------------------------------------
@@ -1105,6 +1141,12 @@ void zor_free_coarray_spec(zor_coarray_spec *cas);
 // a variable of type `ts`; a positive rank makes it a deferred-shape
 // ALLOCATABLE array.  Not recorded for undo.
 zor_symbol *zor_get_temporary(zor_typespec *ts, int rank);
+// Unlinks from the tree of `ns` the temporaries made there that only that
+// tree holds, except those in `spared`, and returns them for the caller to
+// free (zor_free_symbol): once the code using them is freed, nothing else
+// refers to them.
+std::vector<zor_symbol *> zor_take_temporaries(
+    zor_namespace *ns, const std::unordered_set<const zor_symbol *> &spared);
 
 // Freeing of lists made by the parser and the interface checker (code
 // lists are freed by zor_free_statements of parse/parse.h).
@@ -1317,6 +1359,53 @@ bool zor_constant_constructor(zor_expr *e);
 // constructor or of a named constant's constructor value; none when there
 // is no such element.  Flat constructors are indexed in constant time.
 zor_expr *zor_get_array_element(zor_expr *array, int n);
+
+// ---------------------------------------------------------------------------
+// Packed constant arrays (packed.cc)
+// ---------------------------------------------------------------------------
+// A constructor whose elements are all packable constants (see zor_packed)
+// holds them packed; every reader of constructor elements either reads the
+// packed form through zor_packed_count / zor_packed_element, or asks for
+// the list through zor_constructor_list, which unpacks it first.
+
+// Whether EXPR_ARRAY `e` holds its elements packed.
+inline bool zor_is_packed(const zor_expr *e) {
+  return e != nullptr && e->type == EXPR_ARRAY && e->value.constructor.packed != nullptr;
+}
+// The number of elements of packed `e`.
+long zor_packed_count(const zor_expr *e);
+// A new constant for element `n` (from 0) of packed `e`, owned by the caller.
+zor_expr *zor_packed_element(const zor_expr *e, long n);
+zor_packed *zor_copy_packed(const zor_packed *p);
+// Frees `p` and its vectors; none is ignored.
+void zor_free_packed(zor_packed *p);
+// Turns packed `e` back into a list of constructor elements; anything else
+// is left as it is.
+void zor_unpack_constructor(zor_expr *e);
+// The constructor list of `e` (EXPR_ARRAY or EXPR_STRUCTURE), unpacking it
+// first when it is packed.
+zor_constructor *zor_constructor_list(zor_expr *e);
+// The first element (from 0) of packed `e` that is an INTEGER outside the
+// range of its kind; -1 when there is none.
+long zor_packed_out_of_range(const zor_expr *e);
+// Packs the elements of EXPR_ARRAY `e` when it is a flat list of packable
+// constants of one type and kind; otherwise leaves it as it is.
+void zor_pack_constructor(zor_expr *e);
+
+// A list of constructor elements under construction that stays packed while
+// every element appended to it packs, and becomes a plain list at the first
+// one that does not.
+struct zor_element_list {
+  zor_packed *packed;
+  zor_constructor *head, **tail;
+};
+// Appends element `e` (owned by the list from now on, as `iterator` is)
+// at position `where`; an implied DO makes the list plain.
+void zor_add_element(zor_element_list *list, zor_expr *e, const zor_locus *where,
+                     zor_iterator *iterator = nullptr);
+// Moves the elements into `array`, whose list must be empty.
+void zor_take_elements(zor_element_list *list, zor_expr *array);
+void zor_free_elements(zor_element_list *list);
 
 bignum zor_spec_dimen_size(zor_array_spec *as, int d);
 bignum zor_array_spec_size(zor_array_spec *as);

@@ -16,11 +16,11 @@
 #include "parse/parse.h"
 #include "source/source.h"
 #include "tree/tree.h"
+#include "source_fixture.h"
 
 class ArithTest : public ::testing::Test {
  public:
-  zor_file file{};
-  zor_linebuf *line = nullptr;
+  one_line_source source;
   zor_state_data bottom{};
   int baseline = 0;
 
@@ -38,14 +38,8 @@ class ArithTest : public ::testing::Test {
     zor_buffer_error(0);
     zor_arith_init_1();
     baseline = big_active_count();
-    file.filename = "t.f90";
     zor_current_form = FORM_FREE;
-    const std::string text = "      x = 1 + 2                                        ";
-    line = static_cast<zor_linebuf *>(zor_getmem(sizeof(zor_linebuf) + text.size() + 1));
-    line->linenum = 1;
-    line->file = &file;
-    line->name = file.filename;
-    memcpy(line->line, text.c_str(), text.size() + 1);
+    source.set("      x = 1 + 2                                        ");
     zor_current_locus = at(6);
     bottom.state = COMP_NONE;
     zor_state_stack = &bottom;
@@ -63,11 +57,11 @@ class ArithTest : public ::testing::Test {
     zor_arith_done_1();
     bg_done();
     big_terminate();
-    zor_free(line);
+    source.release();
     zor_options_done();
   }
 
-  zor_locus at(int column0) { return zor_locus{line->line + column0, line, column0 + 1}; }
+  zor_locus at(int column0) { return source.at(column0); }
 
   // Runs f and returns the numbers of the warnings it printed (0 for an
   // error), in order.

@@ -15,55 +15,15 @@
 
 namespace {
 
-
-// MPFR in one format for the lifetime of the record.
-template <class K>
-struct Ref {
-  mpfr_exp_t old_min = mpfr_get_emin(), old_max = mpfr_get_emax();
-  mpfr_t a, b, r;
-  Ref() {
-    mpfr_set_emin(K::emin);
-    mpfr_set_emax(K::emax);
-    mpfr_inits2(K::prec, a, b, r, static_cast<mpfr_ptr>(nullptr));
-  }
-  ~Ref() {
-    mpfr_clears(a, b, r, static_cast<mpfr_ptr>(nullptr));
-    mpfr_set_emin(old_min);
-    mpfr_set_emax(old_max);
-  }
-  typename K::T finish(int inexact) {
-    inexact = mpfr_check_range(r, inexact, MPFR_RNDN);
-    mpfr_subnormalize(r, inexact, MPFR_RNDN);
-    return K::get(r);
-  }
-};
-
-using mpfr2 = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
-
-// One operation rounded into format K.
-template <class K>
-typename K::T rnd(mpfr2 f, typename K::T x, typename K::T y) {
-  Ref<K> m;
-  K::set(m.a, x);
-  K::set(m.b, y);
-  return m.finish(f(m.r, m.a, m.b, MPFR_RNDN));
-}
-
-template <class K>
-bool same(typename K::T a, typename K::T b) {
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-  return std::memcmp(&a, &b, K::bytes) == 0;
-}
-
 // The step-by-step complex arithmetic, each step one MPFR rounding.
 template <class K>
 struct Cx {
   using T = typename K::T;
   T re, im;
-  static T add(T x, T y) { return rnd<K>(mpfr_add, x, y); }
-  static T sub(T x, T y) { return rnd<K>(mpfr_sub, x, y); }
-  static T mul(T x, T y) { return rnd<K>(mpfr_mul, x, y); }
-  static T div(T x, T y) { return rnd<K>(mpfr_div, x, y); }
+  static T add(T x, T y) { return ref2<K>(mpfr_add, x, y); }
+  static T sub(T x, T y) { return ref2<K>(mpfr_sub, x, y); }
+  static T mul(T x, T y) { return ref2<K>(mpfr_mul, x, y); }
+  static T div(T x, T y) { return ref2<K>(mpfr_div, x, y); }
   Cx times(Cx z) const { return {sub(mul(re, z.re), mul(im, z.im)), add(mul(re, z.im), mul(im, z.re))}; }
   Cx over(Cx z) const {
     T a = re, b = im, c = z.re, d = z.im;
@@ -163,7 +123,7 @@ class RealFolding : public ArithTest {
         }
         zor_expr *r = fold([&] { return o.fold(constant(x), constant(y)); });
         EXPECT_EQ(r->ts.kind, K::kind);
-        T got = native(r->value.real), want = rnd<K>(o.ref, x, y);
+        T got = native(r->value.real), want = ref2<K>(o.ref, x, y);
         EXPECT_TRUE(same<K>(got, want)) << x << " " << o.name << " " << y << " = " << got
                                         << ", MPFR " << want;
         zor_free_expr(r);
@@ -310,7 +270,7 @@ TEST_F(ComplexRules, ComparisonsAndTypes) {
   r = zor_power(integer("2", 4), constant(0.5f));
   ASSERT_EQ(r->type, EXPR_CONSTANT);
   EXPECT_EQ(r->ts.type, BT_REAL);
-  EXPECT_TRUE(same<K4>(native(r->value.real), rnd<K4>(mpfr_pow, 2.0f, 0.5f)));
+  EXPECT_TRUE(same<K4>(native(r->value.real), ref2<K4>(mpfr_pow, 2.0f, 0.5f)));
   zor_free_expr(r);
 
   // A complex exponent is not folded.

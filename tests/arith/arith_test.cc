@@ -359,18 +359,18 @@ TEST_F(Edges, ConstantArrayOperands) {
   EXPECT_EQ(r->shape, shape);
   EXPECT_EQ(r->rank, 1);
   std::string got;
-  for (zor_constructor *c = r->value.constructor.c; c != nullptr; c = c->next)
+  for (zor_constructor *c = zor_constructor_list(r); c != nullptr; c = c->next)
     got += value(c->expr) + " ";
   EXPECT_EQ(got, "2 3 4 ");
   zor_free_expr(r);
 
   r = zor_subtract(integer("10", 4), array({integer("1", 4), integer("2", 4)}));
-  EXPECT_EQ(value(r->value.constructor.c->expr), "9");
-  EXPECT_EQ(value(r->value.constructor.c->next->expr), "8");
+  EXPECT_EQ(value(zor_constructor_list(r)->expr), "9");
+  EXPECT_EQ(value(zor_constructor_list(r)->next->expr), "8");
   zor_free_expr(r);
 
   r = zor_multiply(array({integer("2", 4), integer("3", 4)}), array({integer("5", 4), integer("7", 4)}));
-  EXPECT_EQ(value(r->value.constructor.c->next->expr), "21");
+  EXPECT_EQ(value(zor_constructor_list(r)->next->expr), "21");
   zor_free_expr(r);
 
   // A relational operator on a zero-size array gives it back typed LOGICAL.

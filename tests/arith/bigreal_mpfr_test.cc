@@ -20,6 +20,7 @@
 
 #include "arith/arith.h"
 #include "mpfr_formats.h"
+#include "reals_fixture.h"
 
 namespace {
 
@@ -42,75 +43,15 @@ typename K::T from_zor(bignum x) {
 }
 
 template <class K>
-bool same(typename K::T a, typename K::T b) {
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-  return std::memcmp(&a, &b, K::bytes) == 0;
-}
-
-template <class K>
 std::string show(typename K::T v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.25Lg", static_cast<long double>(v));
   return buf;
 }
 
-// MPFR set to one format's precision and exponent range.
-template <class K>
-struct Ref {
-  mpfr_exp_t old_min = mpfr_get_emin(), old_max = mpfr_get_emax();
-  mpfr_t a, b, r;
-  Ref() {
-    mpfr_set_emin(K::emin);
-    mpfr_set_emax(K::emax);
-    mpfr_inits2(K::prec, a, b, r, static_cast<mpfr_ptr>(nullptr));
-  }
-  ~Ref() {
-    mpfr_clears(a, b, r, static_cast<mpfr_ptr>(nullptr));
-    mpfr_set_emin(old_min);
-    mpfr_set_emax(old_max);
-  }
-  typename K::T finish(int inexact) {
-    inexact = mpfr_check_range(r, inexact, MPFR_RNDN);
-    mpfr_subnormalize(r, inexact, MPFR_RNDN);
-    return K::get(r);
-  }
-};
-
-using mpfr1 = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
-using mpfr2 = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
-
-template <class K>
-typename K::T ref1(mpfr1 f, typename K::T x) {
-  Ref<K> m;
-  K::set(m.a, x);
-  return m.finish(f(m.r, m.a, MPFR_RNDN));
-}
-
-template <class K>
-typename K::T ref2(mpfr2 f, typename K::T x, typename K::T y) {
-  Ref<K> m;
-  K::set(m.a, x);
-  K::set(m.b, y);
-  return m.finish(f(m.r, m.a, m.b, MPFR_RNDN));
-}
-
-class RealsVsMpfr : public ::testing::Test {
+class RealsVsMpfr : public Reals {
  public:
   std::mt19937_64 rng{20240601};
-  int baseline = 0;
-  void SetUp() override {
-    big_initialize();
-    big_set_check_level(3);
-    zor_kinds_init();
-    baseline = big_active_count();
-    bg_init();
-  }
-  void TearDown() override {
-    bg_done();
-    EXPECT_EQ(big_active_count(), baseline) << "un-freed numbers";
-    zor_kinds_done();
-    big_terminate();
-  }
 
   double uniform(double lo, double hi) {
     return lo + (hi - lo) * (static_cast<double>(rng() >> 11) / 9007199254740992.0);

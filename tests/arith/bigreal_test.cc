@@ -10,29 +10,12 @@
 #include <string>
 
 #include "arith/arith.h"
+#include "reals_fixture.h"
 #include "source/source.h"
 #include "work_count.h"
 
 namespace {
 
-class Reals : public ::testing::Test {
- protected:
-  int baseline = 0;
-  void SetUp() override {
-    big_initialize();
-    big_set_check_level(3);
-    zor_kinds_init();
-    baseline = big_active_count();
-    bg_init();
-  }
-  void TearDown() override {
-    zor_arithmetic_locus = nullptr;
-    bg_done();
-    EXPECT_EQ(big_active_count(), baseline) << "un-freed numbers";
-    zor_kinds_done();
-    big_terminate();
-  }
-};
 
 zor_ff *ff(int kind) { return zor_get_ff(kind); }
 bignum real(int kind, const char *text) { return bg_from_string(text, ff(kind)); }

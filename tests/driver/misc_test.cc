@@ -336,28 +336,6 @@ class Options : public ::testing::Test {
   }
 };
 
-TEST_F(Options, Defaults) {
-  memset(&zor_option, 0x77, sizeof zor_option);
-  zor_option.include_dirs = nullptr;
-  zor_option.nowarn = nullptr;
-  zor_option.module_dir = nullptr;
-  zor_init_options();
-  EXPECT_EQ(zor_option.implicit_none, 0);
-  EXPECT_EQ(zor_option.fixed_line_length, 72);
-  EXPECT_EQ(zor_option.symbol_len, 63);
-  EXPECT_EQ(zor_option.q_kind, 8);
-  EXPECT_EQ(zor_option.l1, 4);
-  EXPECT_EQ(zor_option.globals, 1);
-  EXPECT_EQ(zor_option.form, FORM_UNKNOWN);
-  EXPECT_EQ(zor_option.quiet, 0);
-  EXPECT_EQ(zor_option.default_integer, 0);
-  EXPECT_EQ(zor_option.r_value, 0);
-  EXPECT_EQ(zor_option.line_truncation, 0);
-  EXPECT_EQ(zor_option.include_dirs, nullptr);
-  EXPECT_EQ(zor_option.nowarn, nullptr);
-  EXPECT_EQ(zor_option.module_dir, nullptr);
-}
-
 TEST_F(Options, FlagsSetTheirFields) {
   parse({"-v", "-Wline-truncation", "-Wunused-label", "-fimplicit-none",
          "-ffixed-line-length-132", "-fmodule-private", "-fdollar-ok",

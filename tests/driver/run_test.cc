@@ -151,7 +151,7 @@ std::vector<input> suite_inputs(size_t stride = 12) {
 
 // The runs that end early, each in its own way.
 // The suite's own case of the tenth error printed from the buffer.
-const input eleven_errors = {"t.f90", slurp(ZOR_SOURCE_ROOT "/tests/parse/e2e/too_many_errors.f90")};
+const input eleven_errors = {"t.f90", slurp(ZOR_SOURCE_ROOT "/tests/parse/e2e/too-many-errors.f90")};
 const input missing_module = {"t.f90",
                               "module a\n  integer :: i\nend module a\n"
                               "program p\n  use a\n  use nowhere\nend program p\n"};
@@ -182,6 +182,7 @@ class RunTest : public testing::Test {
 TEST_F(RunTest, RepeatedRunsMatchSeparateProcesses) {
   std::vector<input> inputs = suite_inputs();
   ASSERT_GT(inputs.size(), 10u);
+  ASSERT_FALSE(eleven_errors.text.empty()) << "the suite's case of too many errors has moved";
   std::vector<std::string> options = {"-v"};
   for (int pass = 0; pass < 2; pass++) {
     for (size_t i = 0; i < inputs.size(); i++) {

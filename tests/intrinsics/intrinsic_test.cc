@@ -217,7 +217,7 @@ TEST_F(IntrinsicTest, ElementalReferenceOverConstantArrays) {
   ASSERT_EQ(e->type, EXPR_ARRAY);
   EXPECT_EQ(e->rank, 1);
   std::string s;
-  for (zor_constructor *c = e->value.constructor.c; c != nullptr; c = c->next) s += value(c->expr) + " ";
+  for (zor_constructor *c = zor_constructor_list(e); c != nullptr; c = c->next) s += value(c->expr) + " ";
   EXPECT_EQ(s, "1_4 2_4 3_4 ");
   zor_free_expr(e);
 
@@ -225,7 +225,7 @@ TEST_F(IntrinsicTest, ElementalReferenceOverConstantArrays) {
   ASSERT_EQ(m, MATCH_YES);
   ASSERT_EQ(e->type, EXPR_ARRAY);
   s.clear();
-  for (zor_constructor *c = e->value.constructor.c; c != nullptr; c = c->next) s += value(c->expr) + " ";
+  for (zor_constructor *c = zor_constructor_list(e); c != nullptr; c = c->next) s += value(c->expr) + " ";
   EXPECT_EQ(s, "1_4 2_4 ");
   zor_free_expr(e);
 }

@@ -9,21 +9,16 @@
 
 namespace {
 
-struct fold_case {
-  const char *call;
-  const char *value;
-};
-
 class ArrayFoldTest : public IntrinsicTest {
  public:
   // A folded constant as text; an array as its elements in array element
   // order followed by its extents: "[1,2](2)".
-  static std::string array_value(const zor_expr *e) {
+  static std::string array_value(zor_expr *e) {
     if (e == nullptr) return "<none>";
     if (e->type == EXPR_FUNCTION) return "<no>";
     if (e->type != EXPR_ARRAY) return value(e);
     std::string s = "[";
-    for (zor_constructor *c = e->value.constructor.c; c != nullptr; c = c->next)
+    for (zor_constructor *c = zor_constructor_list(e); c != nullptr; c = c->next)
       s += (c == e->value.constructor.c ? "" : ",") +
            (c->iterator != nullptr ? std::string("<iter>") : value(c->expr));
     s += "](";

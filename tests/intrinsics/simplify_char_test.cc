@@ -5,39 +5,7 @@
 
 namespace {
 
-struct fold_case {
-  const char *call;
-  const char *value;
-};
-
-// Folds a reference as resolution would see it: each name argument becomes
-// a variable typed by its first letter (b logical, s character, others default
-// integer).
-class CharTest : public IntrinsicTest {
- public:
-  zor_expr *typed_call(const std::string &text, match *m) {
-    zor_expr *e = expr(text);
-    for (zor_actual_arglist *a = e->value.function.actual; a != nullptr; a = a->next) {
-      zor_expr *x = a->u.expr;
-      if (x == nullptr || x->type != EXPR_UNKNOWN || x->symbol == nullptr) continue;
-      x->type = EXPR_VARIABLE;
-      char first = x->symbol->name[0];
-      x->ts = {};
-      x->ts.type = first == 'b' ? BT_LOGICAL : first == 's' ? BT_CHARACTER : BT_INTEGER;
-      x->ts.kind = first == 'b' ? zor_default_logical_kind() : first == 's' ? 1 : 4;
-      x->rank = 0;
-    }
-    *m = zor_intrinsic_func_interface(e, 1);
-    return e;
-  }
-  std::string folded_typed(const std::string &text) {
-    match m;
-    zor_expr *e = typed_call(text, &m);
-    std::string s = m == MATCH_YES ? value(e) : m == MATCH_ERROR ? "<error>" : "<no>";
-    zor_free_expr(e);
-    return s;
-  }
-};
+using CharTest = IntrinsicTest;
 
 }  // namespace
 

@@ -5,11 +5,6 @@
 
 namespace {
 
-struct fold_case {
-  const char *call;
-  const char *value;
-};
-
 }  // namespace
 
 TEST_F(IntrinsicTest, InquiryFunctions) {

@@ -59,11 +59,11 @@ class TransferTest : public IntrinsicTest {
     return s;
   }
 
-  static std::string shown(const zor_expr *e) {
+  static std::string shown(zor_expr *e) {
     if (e == nullptr || e->type != EXPR_ARRAY) return value(e);
     std::string s = "[";
     int n = 0;
-    for (zor_constructor *c = e->value.constructor.c; c != nullptr; c = c->next, n++)
+    for (zor_constructor *c = zor_constructor_list(e); c != nullptr; c = c->next, n++)
       s += (n > 0 ? "," : "") + value(c->expr);
     s += "]";
     if (e->rank != 1 || e->shape == nullptr || e->shape[0] == nullptr ||

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "source_fixture.h"
 #include "trees.h"
 
 static auto *const environment =
@@ -17,43 +18,24 @@ static auto *const environment =
 
 namespace {
 
-class IntrinsicModule : public ::testing::Test {
+class IntrinsicModule : public SourceTest {
  protected:
-  zor_state_data bottom{}, unit{};
   zor_symbol *program = nullptr;
 
-  void TearDown() override { release(); }
-
-  void release() {
-    if (zor_current_ns != nullptr) zor_free_namespace(zor_current_ns);
-    zor_current_ns = nullptr;
-    zor_state_stack = nullptr;
+  void TearDown() override {
+    release();
     zor_module_done_2();
-    zor_scanner_done_1();
   }
 
   // Loads `lines` (one statement each) as a main program's source, with a
   // program symbol `program_name` when one is given.
   void load(const std::vector<std::string> &lines, const char *program_name = nullptr) {
     release();
-    const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info();
-    static std::string path;
-    path = std::string(testing::TempDir()) + "zor_imod_" + info->name() + ".f90";
-    FILE *f = fopen(path.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    for (const std::string &l : lines) fprintf(f, "%s\n", l.c_str());
-    fclose(f);
-    zor_init_options();
-    zor_source_file = path.c_str();
-    zor_scanner_init_1();
-    zor_error_init_1();
-    ASSERT_EQ(zor_new_file(), SUCCESS);
-    zor_symbol_init_2();
-    bottom = {};
-    bottom.state = COMP_NONE;
-    zor_state_stack = &bottom;
-    zor_push_state(&unit, COMP_PROGRAM, nullptr);
-    zor_buffer_error(0);
+    zor_module_done_2();
+    std::string text;
+    for (const std::string &l : lines) text += l + "\n";
+    load_source(text, [] {}, ".f90", 0);
+    enter_program();
     if (program_name != nullptr) {
       program = zor_new_symbol(zor_get_string(program_name), zor_current_ns);
       program->attr.flavor = FL_PROGRAM;
@@ -234,7 +216,7 @@ const typed_case typed[] = {
     {"use ieee_arithmetic", "ieee_down", ITYPE_IEEE_ROUND, IVALUE_ROUND_DOWN},
     {"use ieee_features", "ieee_datatype", ITYPE_IEEE_FEATURES, IVALUES_DATATYPE},
     {"use ieee_features", "ieee_inf", ITYPE_IEEE_FEATURES, IVALUES_INF},
-    {"use ieee_features", "ieee_underflow_flag", ITYPE_IEEE_FEATURES, IVALUES_UNDERFLOAT_FLAG},
+    {"use ieee_features", "ieee_underflow_flag", ITYPE_IEEE_FEATURES, IVALUES_UNDERFLOW_FLAG},
 };
 
 TEST_F(IntrinsicModule, TypedConstantsFindTheirType) {

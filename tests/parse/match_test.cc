@@ -8,64 +8,34 @@
 #include <vector>
 
 #include "parse/parse.h"
+#include "source_fixture.h"
 
 namespace {
 
-// The source and namespace of the current test, released by the next load
-// and at exit.
-struct loaded_source {
-  ~loaded_source() { release(); }
-  void release() {
-    if (zor_current_ns != nullptr) zor_free_namespace(zor_current_ns);
-    zor_current_ns = nullptr;
-    zor_scanner_done_1();
+// Each test loads its source through the shared fixture.
+class Match : public SourceTest {
+ public:
+  void load(const std::string &text, const char *extension = ".f90") {
+    load_source(text, extension);
   }
-} loaded;
+};
+using ParseDeathTest = Match;
 
-// Loads `text` as the source file `name` and makes a first namespace.
-// The file is named after the running test, so that tests run in parallel
-// never share a file.
-void load(const std::string &text, const char *extension = ".f90") {
-  loaded.release();
-  const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info();
-  static std::string path;
-  path = std::string(testing::TempDir()) + "zor_match_" + info->name() + extension;
-  FILE *f = fopen(path.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  fputs(text.c_str(), f);
-  fclose(f);
-  zor_init_options();
-  zor_source_file = path.c_str();
-  zor_scanner_init_1();
-  zor_error_init_1();
-  ASSERT_EQ(zor_new_file(), SUCCESS);
-  zor_symbol_init_2();
-  zor_buffer_error(1);
-}
-
-// The text left on the current line.
-std::string rest() {
-  std::string s;
-  for (int c = zor_next_char(); c != '\n'; c = zor_next_char())
-    s += static_cast<char>(c);
-  return s;
-}
-
-TEST(Match, EosSkipsEverySemicolon) {
+TEST_F(Match, EosSkipsEverySemicolon) {
   load("x = 1 ; ; y = 2\n");
   EXPECT_EQ(zor_match("x = 1"), MATCH_YES);
   EXPECT_EQ(zor_match_eos(), MATCH_YES);
   EXPECT_EQ(rest(), "y = 2");
 }
 
-TEST(Match, EosConsumesComment) {
+TEST_F(Match, EosConsumesComment) {
   load("a ! note\n");
   EXPECT_EQ(zor_match("a"), MATCH_YES);
   EXPECT_EQ(zor_match_eos(), MATCH_YES);
   EXPECT_TRUE(zor_at_eol());
 }
 
-TEST(Match, NameLengthLimit) {
+TEST_F(Match, NameLengthLimit) {
   std::string n63(63, 'a'), n64(64, 'b');
   load(n63 + " " + n64 + "\n");
   char buffer[ZOR_MAX_SYMBOL_LEN + 1];
@@ -74,7 +44,7 @@ TEST(Match, NameLengthLimit) {
   EXPECT_EQ(zor_match_name(buffer), MATCH_ERROR);
 }
 
-TEST(Match, NameIsLowerCaseAndRestoresOnNo) {
+TEST_F(Match, NameIsLowerCaseAndRestoresOnNo) {
   load("AbC1_ 9\n");
   char buffer[ZOR_MAX_SYMBOL_LEN + 1];
   ASSERT_EQ(zor_match_name(buffer), MATCH_YES);
@@ -84,7 +54,7 @@ TEST(Match, NameIsLowerCaseAndRestoresOnNo) {
   EXPECT_EQ(zor_current_locus.nextc, before.nextc);
 }
 
-TEST(Match, StatementLabelRange) {
+TEST_F(Match, StatementLabelRange) {
   load("99999 100000 0 x\n");
   zor_st_label *label = nullptr;
   ASSERT_EQ(zor_match_st_label(&label, 0), MATCH_YES);
@@ -98,7 +68,7 @@ TEST(Match, StatementLabelRange) {
   EXPECT_EQ(zor_match_st_label(&label, 0), MATCH_NO);
 }
 
-TEST(Match, SmallLiteralIntLimits) {
+TEST_F(Match, SmallLiteralIntLimits) {
   load("123456 123456789 12345\n");
   int v = 0;
   EXPECT_EQ(zor_match_small_literal_int(&v, 1), MATCH_ERROR);
@@ -111,7 +81,7 @@ TEST(Match, SmallLiteralIntLimits) {
   EXPECT_EQ(v, 12);
 }
 
-TEST(Match, IntrinsicOperators) {
+TEST_F(Match, IntrinsicOperators) {
   struct {
     const char *text;
     match result;
@@ -134,14 +104,14 @@ TEST(Match, IntrinsicOperators) {
   }
 }
 
-TEST(Match, OperatorNames) {
+TEST_F(Match, OperatorNames) {
   EXPECT_STREQ(zor_op2string(INTRINSIC_ASSIGN), "=");
   EXPECT_STREQ(zor_op2string(INTRINSIC_UMINUS), "-");
   EXPECT_STREQ(zor_op2string(INTRINSIC_EQ), ".eq.");
   EXPECT_STREQ(zor_op2string(INTRINSIC_NOT), ".not.");
 }
 
-TEST(Match, StringsTakeTheLongestAndOptionalBlanks) {
+TEST_F(Match, StringsTakeTheLongestAndOptionalBlanks) {
   static const mstring table[] = {
       {"end", nullptr, 1}, {"end do", nullptr, 2}, {"endif", nullptr, 3},
       {nullptr, nullptr, 9}};
@@ -157,7 +127,7 @@ TEST(Match, StringsTakeTheLongestAndOptionalBlanks) {
   EXPECT_EQ(rest(), "elsewhere");
 }
 
-TEST(Match, FixedFormKeywordWithLabel) {
+TEST_F(Match, FixedFormKeywordWithLabel) {
   for (const char *line : {"      GOTO10\n", "      G O T O 1 0\n"}) {
     load(line, ".f");
     zor_skip_comments();
@@ -169,7 +139,7 @@ TEST(Match, FixedFormKeywordWithLabel) {
   }
 }
 
-TEST(Match, PatternRestoresPositionOnFailure) {
+TEST_F(Match, PatternRestoresPositionOnFailure) {
   load("abc : def\n");
   char name[ZOR_MAX_SYMBOL_LEN + 1];
   zor_locus start = zor_current_locus;
@@ -180,7 +150,7 @@ TEST(Match, PatternRestoresPositionOnFailure) {
   EXPECT_EQ(zor_match("%% "), MATCH_NO);
 }
 
-TEST(Match, StatementNames) {
+TEST_F(Match, StatementNames) {
   EXPECT_STREQ(zor_ascii_statement(ST_ARITHMETIC_IF), "arithmetic IF");
   EXPECT_STREQ(zor_ascii_statement(ST_ASSIGN), "ASSIGN");
   EXPECT_STREQ(zor_ascii_statement(ST_ALL_STOP), "ALL STOP");
@@ -192,7 +162,7 @@ TEST(Match, StatementNames) {
 
 namespace {
 
-TEST(ParseDeathTest, NestingDepthIsAFatalError) {
+TEST_F(ParseDeathTest, NestingDepthIsAFatalError) {
   load("continue\n");
   std::vector<zor_state_data> states(ZOR_MAX_NESTING + 1);
   zor_state_stack = nullptr;

@@ -6,18 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-
-#include <unistd.h>
 
 #include "arith/arith.h"
 #include "parse/parse.h"
+#include "source_fixture.h"
 
-class ExprTest : public ::testing::Test {
+class ExprTest : public SourceTest {
  public:
-  zor_state_data bottom{}, unit{};
-
   static void SetUpTestSuite() {
     static bool started = false;
     if (started) return;
@@ -27,48 +23,12 @@ class ExprTest : public ::testing::Test {
     zor_arith_init_1();
   }
 
-  void TearDown() override { release(); }
-
-  void release() {
-    if (zor_current_ns != nullptr) {
-      zor_undo_symbols();
-      zor_free_namespace(zor_current_ns);
-    }
-    zor_current_ns = nullptr;
-    zor_state_stack = nullptr;
-    zor_scanner_done_1();
-  }
-
-  // Loads `text` (a newline is added) as the source file `name`, with the
-  // options set by `options` applied first.
-  // The file is named after the test, so that tests run in parallel
-  // processes do not share it.
+  // Loads `text` (a newline is added) inside a main program, with the
+  // options set by `options` applied first; messages are buffered.
   template <typename F>
   void load(const std::string &text, F options) {
-    release();
-    const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info();
-    static std::string path;
-    // The process id keeps runs of the same test in other build trees, at
-    // the same time, from writing each other's source.
-    path = std::string(testing::TempDir()) + "zor_" + std::to_string(getpid()) + "_" +
-           info->test_suite_name() + "_" + info->name() + ".f90";
-    FILE *f = fopen(path.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    fputs((text + "\n").c_str(), f);
-    fclose(f);
-    zor_init_options();
-    options();
-    zor_source_file = path.c_str();
-    zor_scanner_init_1();
-    zor_error_init_1();
-    ASSERT_EQ(zor_new_file(), SUCCESS);
-    std::remove(path.c_str());  // the line store holds the whole source now
-    zor_symbol_init_2();
-    bottom = {};
-    bottom.state = COMP_NONE;
-    zor_state_stack = &bottom;
-    zor_push_state(&unit, COMP_PROGRAM, nullptr);
-    zor_buffer_error(1);
+    load_source(text + "\n", options);
+    enter_program();
   }
   void load(const std::string &text) {
     load(text, [] {});
@@ -84,13 +44,6 @@ class ExprTest : public ::testing::Test {
     if (p == std::string::npos) return all;
     size_t end = all.find('\n', p);
     return all.substr(p + 7, end == std::string::npos ? std::string::npos : end - p - 7);
-  }
-
-  // The text left on the current line.
-  std::string rest() {
-    std::string s;
-    for (int c = zor_next_char(); c != '\n'; c = zor_next_char()) s += static_cast<char>(c);
-    return s;
   }
 
   // Loads `text` and matches one expression; the tree is owned by the test
@@ -126,10 +79,10 @@ class ExprTest : public ::testing::Test {
   }
 
   // The values of a flat INTEGER constructor, comma separated.
-  static std::string elements(const zor_expr *e) {
+  static std::string elements(zor_expr *e) {
     if (e == nullptr || e->type != EXPR_ARRAY) return "<not array>";
     std::string s;
-    for (zor_constructor *c = e->value.constructor.c; c != nullptr; c = c->next) {
+    for (zor_constructor *c = zor_constructor_list(e); c != nullptr; c = c->next) {
       if (!s.empty()) s += ",";
       s += c->iterator != nullptr ? "<iter>" : int_value(c->expr);
     }

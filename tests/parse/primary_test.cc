@@ -360,7 +360,7 @@ TEST_F(PrimaryTest, StructureConstructorDefaults) {
   ASSERT_EQ(zor_match_rvalue(&e), MATCH_YES) << pending();
   EXPECT_EQ(e->type, EXPR_STRUCTURE);
   std::string values;
-  for (zor_constructor *k = e->value.constructor.c; k != nullptr; k = k->next)
+  for (zor_constructor *k = zor_constructor_list(e); k != nullptr; k = k->next)
     values += int_value(k->expr) + " ";
   EXPECT_EQ(values, "1 2 7 ");
   zor_free_expr(e);

@@ -199,8 +199,8 @@ TEST_F(ArrayTest, ConstructorMessages) {
 TEST_F(ArrayTest, ComplexInsideConstructorIsNoImpliedDo) {
   zor_expr *e = expr("[(1, 2), (3.0, 4.0)]");
   ASSERT_NE(e, nullptr);
-  ASSERT_NE(e->value.constructor.c, nullptr);
-  EXPECT_EQ(e->value.constructor.c->expr->ts.type, BT_COMPLEX);
+  ASSERT_NE(zor_constructor_list(e), nullptr);
+  EXPECT_EQ(zor_constructor_list(e)->expr->ts.type, BT_COMPLEX);
   zor_free_expr(e);
 }
 

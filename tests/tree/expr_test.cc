@@ -67,7 +67,7 @@ class Expr : public ArithTest {
   static std::string elements(zor_expr *a) {
     std::string s;
     EXPECT_EQ(a->type, EXPR_ARRAY);
-    for (zor_constructor *c = a->value.constructor.c; c != nullptr; c = c->next)
+    for (zor_constructor *c = zor_constructor_list(a); c != nullptr; c = c->next)
       s += value(c->expr) + " ";
     return s;
   }

@@ -13,26 +13,21 @@
 #include "parse/parse.h"
 #include "source/source.h"
 #include "tree/tree.h"
+#include "source_fixture.h"
 
 class SymbolTest : public ::testing::Test {
  protected:
-  zor_file file{};
-  zor_linebuf *line = nullptr;
+  one_line_source source;
   zor_state_data bottom{};
 
   // Puts `text` in the one stored line and the reading position at its start.
   void set_source(const std::string &text) {
-    zor_free(line);
-    line = static_cast<zor_linebuf *>(zor_getmem(sizeof(zor_linebuf) + text.size() + 1));
-    line->linenum = 1;
-    line->file = &file;
-    line->name = file.filename;
-    memcpy(line->line, text.c_str(), text.size() + 1);
+    source.set(text);
     zor_current_locus = at(0);
     zor_def_locus = zor_current_locus;
   }
 
-  zor_locus at(int column0) { return zor_locus{line->line + column0, line, column0 + 1}; }
+  zor_locus at(int column0) { return source.at(column0); }
 
   void SetUp() override {
     zor_init_options();
@@ -41,7 +36,6 @@ class SymbolTest : public ::testing::Test {
     zor_error_init_1();
     zor_buffer_error(0);
     zor_arith_init_1();
-    file.filename = "t.f90";
     zor_current_form = FORM_FREE;
     set_source("      x = 1                                        ");
     bottom.state = COMP_NONE;
@@ -55,8 +49,7 @@ class SymbolTest : public ::testing::Test {
     zor_current_ns = nullptr;
     zor_state_stack = nullptr;
     zor_free_global_symbols();
-    zor_free(line);
-    line = nullptr;
+    source.release();
     zor_arith_done_1();
     zor_options_done();
     bg_done();

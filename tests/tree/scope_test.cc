@@ -474,10 +474,6 @@ TEST_F(ScopeTest, ImplicitStatement) {
     r.text = messages([&] { r.m = zor_match_implicit(); });
     return r;
   };
-  set_source("real");
-  zor_typespec probe;
-  if (zor_match_type_spec(&probe, 0) != MATCH_YES)
-    GTEST_SKIP() << "type specifications are not matched by this build";
   implicit_result r = run(" real (a-c)");
   EXPECT_EQ(r.m, MATCH_YES) << r.text;
   zor_set_implicit();

@@ -1,3 +1,3 @@
 ! A file that includes itself stops at the nesting limit.
-include 'recursive_include.f90'
+include 'recursive-include.f90'
 ! expected-fatal@none {{Too many include files.  Recursive includes?}}
