@@ -1450,7 +1450,9 @@ static void r_typespec(zor_typespec *ts) {
     ts->cl = r_charlen();
     break;
   case BT_DERIVED:
+    // Every user of a derived type reads its type symbol.
     ts->derived = r_sym_ref();
+    if (ts->derived == nullptr) bad_module("Bad derived type");
     break;
   case BT_PROCEDURE:
     ts->interface = r_sym_ref();
