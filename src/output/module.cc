@@ -1802,7 +1802,10 @@ static void r_symbol_body(zor_symbol *sym) {
   r_typespec(&sym->ts);
   int formal_ns = r_int();
   if (formal_ns > 1) {
+    // A formal namespace is the interface body of one procedure, which
+    // owns it.
     zor_namespace *ns = namespace_of(formal_ns);
+    if (ns->proc_name != nullptr && ns->proc_name != sym) bad_module("Bad formal namespace");
     sym->formal_ns = ns;
     if (ns->proc_name == nullptr) ns->proc_name = sym;
   }

@@ -605,9 +605,10 @@ void zor_commit_symbols() {
     zor_symbol *next = p->tlink;
     p->mark = 0;
     p->new_ = 0;
-    // A specification or value that the statement replaced has no owner
-    // left.  (Formal lists may be shared between symbols and are kept.)
+    // A specification, value or dummy list that the statement replaced has
+    // no owner left (each symbol owns its own dummy list; ENTRY copies).
     if (zor_symbol *old = p->old_symbol) {
+      if (old->formal != p->formal) zor_free_formal_arglist(old->formal);
       if (old->as != p->as) zor_free_array_spec(old->as);
       if (old->cas != p->cas) zor_free_coarray_spec(old->cas);
       if (old->value != p->value) zor_free_expr(old->value);
