@@ -45,8 +45,10 @@ static zor_locus type_locus;            // the name of TYPE ( name )
 static zor_symtree *shared_node;
 static const zor_namespace *module_entries_unit;
 static std::unordered_map<const zor_symbol *, const zor_namespace *> module_entries;
+static int typed_interface_serial;  // the numbers of the unshared PROCEDURE ( type ) names
 
 void zor_decl_reset() {
+  typed_interface_serial = 0;
   zor_ts_locus = zor_locus{};
   zor_ts_locus_end = nullptr;
   current_ts = zor_typespec{};
@@ -1626,7 +1628,7 @@ syntax:
 // scope, one for each type and kind (a character length or a derived type
 // gets one of its own), named so that it cannot meet a user's name.
 static match typed_interface(zor_symbol **result) {
-  static int serial = 0;
+  int &serial = typed_interface_serial;
   zor_locus start = zor_current_locus;
   zor_typespec ts;
   match m = zor_match_type_spec(&ts, 1);
