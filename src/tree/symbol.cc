@@ -263,6 +263,18 @@ static void free_label_indexes() {
   while (label_indexes != nullptr) delete label_indexes;
 }
 
+void zor_free_st_labels(zor_namespace *ns) {
+  for (zor_st_label *lp = ns->st_labels; lp != nullptr;) {
+    zor_st_label *next = lp->next;
+    zor_free_expr(lp->format);
+    zor_free(lp);
+    lp = next;
+  }
+  ns->st_labels = nullptr;
+  delete ns->label_index;
+  ns->label_index = nullptr;
+}
+
 void zor_free_namespace(zor_namespace *ns) {
   if (ns == nullptr) return;
   // The contained scopes are freed after this record, so read the chain
@@ -289,13 +301,7 @@ void zor_free_namespace(zor_namespace *ns) {
     zor_free(cl);
     cl = next;
   }
-  for (zor_st_label *lp = ns->st_labels; lp != nullptr;) {
-    zor_st_label *next = lp->next;
-    zor_free_expr(lp->format);
-    zor_free(lp);
-    lp = next;
-  }
-  delete ns->label_index;
+  zor_free_st_labels(ns);
   zor_free_equiv(ns->equiv);
   for (zor_interface *&intr : ns->operator_) zor_free_interface(intr);
   for (zor_annot *a = ns->annotation; a != nullptr;) {

@@ -67,6 +67,11 @@ class IntrinsicTest : public ExprTest {
   std::string folded(const std::string &text) {
     match m;
     zor_expr *e = call(text, &m);
+    return outcome(e, m);
+  }
+
+  // The folded value of reference `e` (freed) whose matching ended in `m`.
+  static std::string outcome(zor_expr *e, match m) {
     std::string s = m == MATCH_YES ? value(e) : m == MATCH_ERROR ? "<error>" : "<no>";
     zor_free_expr(e);
     return s;
@@ -90,12 +95,11 @@ class IntrinsicTest : public ExprTest {
     *m = zor_intrinsic_func_interface(e, 1);
     return e;
   }
+  // The folded value of such a reference.
   std::string folded_typed(const std::string &text) {
     match m;
     zor_expr *e = typed_call(text, &m);
-    std::string s = m == MATCH_YES ? value(e) : m == MATCH_ERROR ? "<error>" : "<no>";
-    zor_free_expr(e);
-    return s;
+    return outcome(e, m);
   }
 
   static std::string value(const zor_expr *e) {
