@@ -126,6 +126,14 @@ static void like_first_kind(zor_expr *e, const char *pattern, zor_expr *x,
 
 // The resolvers of elemental_functions.def: each calls like_first or
 // like_first_kind with its pattern, the first argument, and every argument.
+#define ZOR_RESOLVER_PARAMS_1(a) zor_expr *a
+#define ZOR_RESOLVER_PARAMS_2(a, b) zor_expr *a, zor_expr *b
+#define ZOR_RESOLVER_PARAMS_3(a, b, c) zor_expr *a, zor_expr *b, zor_expr *c
+#define ZOR_RESOLVER_PICK(_1, _2, _3, name, ...) name
+#define ZOR_RESOLVER_PARAMS(...)                                               \
+  ZOR_RESOLVER_PICK(__VA_ARGS__, ZOR_RESOLVER_PARAMS_3, ZOR_RESOLVER_PARAMS_2, \
+                    ZOR_RESOLVER_PARAMS_1)(__VA_ARGS__)
+#define ZOR_FIRST_ARGUMENT(first, ...) first
 #define ZOR_ELEMENTAL(name, form, pattern, ...)                   \
   void zor_resolve_##name(zor_expr *e, ZOR_RESOLVER_PARAMS(__VA_ARGS__)) { \
     form(e, pattern, ZOR_FIRST_ARGUMENT(__VA_ARGS__), {__VA_ARGS__}); \
@@ -169,6 +177,7 @@ void zor_resolve_ishftc(zor_expr *e, zor_expr *i, zor_expr *shift, zor_expr *siz
   e->value.function.iname = zor_get_string("_zor_ishftc");
 }
 
+// ADJUSTL and ADJUSTR leave the routine name alone.
 void zor_resolve_adjustl(zor_expr *e, zor_expr *string) {
   e->ts = string->ts;
   elemental_rank(e, {string});
