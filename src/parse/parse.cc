@@ -1691,25 +1691,35 @@ static int error_count() {
   return errors;
 }
 
-// Frees the code of a finished unit and of the procedures it contains: it
-// has been resolved, dumped, written to its module file and displayed, and
-// no later unit reads it, so the next unit reuses its memory instead of
-// the tree of the whole file staying in memory to the end.  The symbols
-// stay (the later units and the end-of-file checks compare with them), and
-// so do the actual lists of the external references, which the end-of-file
-// checks compare with each other.
+// Frees the code of a finished unit and of the procedures it contains, its
+// statement labels, and the temporaries that code used: it has been
+// resolved, dumped, written to its module file and displayed, and no later
+// unit reads it, so the next unit reuses its memory instead of the tree of
+// the whole file staying in memory to the end.  The other symbols stay (the
+// later units and the end-of-file checks compare with them), and so do the
+// actual lists of the external references, which the end-of-file checks
+// compare with each other.
 static void free_finished_code(zor_namespace *unit) {
+  std::vector<zor_namespace *> scopes{unit};
+  for (size_t i = 0; i < scopes.size(); i++)
+    for (zor_namespace *c = scopes[i]->contained; c != nullptr; c = c->sibling)
+      scopes.push_back(c);
   zor_keep_global_ref_lists(true);
-  std::vector<zor_namespace *> pending{unit};
-  while (!pending.empty()) {
-    zor_namespace *ns = pending.back();
-    pending.pop_back();
+  for (zor_namespace *ns : scopes) {
     zor_free_statements(ns->code);
     ns->code = nullptr;
-    for (zor_namespace *c = ns->contained; c != nullptr; c = c->sibling)
-      pending.push_back(c);
+    zor_free_st_labels(ns);  // the code's labels and FORMAT statements
   }
+  // The scalarizer's temporaries were used by that code alone, or by the
+  // kept lists.
+  std::unordered_set<const zor_symbol *> spared;
+  zor_kept_list_symbols(spared);
   zor_keep_global_ref_lists(false);
+  for (zor_namespace *ns : scopes)
+    for (zor_symbol *sym : zor_take_temporaries(ns, spared)) {
+      zor_dump_forget(sym);
+      zor_free_symbol(sym);
+    }
 }
 
 // What happens to a unit once its END statement has been accepted.  Each

@@ -463,8 +463,72 @@ void zor_copy_global_ref(zor_actual_arglist *from, zor_actual_arglist *to) {
 // need; they outlive the code until zor_free_kept_global_ref_lists.
 static bool keeping_lists;
 static std::vector<zor_actual_arglist *> kept_lists;
+static size_t kept_since;  // the lists kept since the keeping last began
 
-void zor_keep_global_ref_lists(bool keep) { keeping_lists = keep; }
+void zor_keep_global_ref_lists(bool keep) {
+  if (keep && !keeping_lists) kept_since = kept_lists.size();
+  keeping_lists = keep;
+}
+
+// Adds the symbols that `e` and its parts refer to.  A worklist, so deep
+// expressions are safe.
+static void symbols_of(zor_expr *e, std::unordered_set<const zor_symbol *> &symbols) {
+  std::vector<zor_expr *> pending{e};
+  auto push_list = [&](zor_actual_arglist *a) {
+    for (; a != nullptr; a = a->next)
+      if (a->type != ARG_ALT_RETURN) pending.push_back(a->u.expr);
+  };
+  while (!pending.empty()) {
+    e = pending.back();
+    pending.pop_back();
+    if (e == nullptr) continue;
+    if (e->symbol != nullptr) symbols.insert(e->symbol);
+    switch (e->type) {
+    case EXPR_OP:
+      pending.push_back(e->value.op.op1);
+      pending.push_back(e->value.op.op2);
+      break;
+    case EXPR_FUNCTION:
+      push_list(e->value.function.actual);
+      pending.push_back(e->value.function.pointer);
+      break;
+    case EXPR_ARRAY: case EXPR_STRUCTURE:
+      for (zor_constructor *c = e->value.constructor.c; c != nullptr; c = c->next) {
+        pending.push_back(c->expr);
+        if (c->iterator != nullptr) {
+          pending.push_back(c->iterator->var);
+          pending.push_back(c->iterator->start);
+          pending.push_back(c->iterator->end);
+          pending.push_back(c->iterator->step);
+        }
+      }
+      break;
+    default:
+      break;
+    }
+    for (zor_ref *r = e->ref; r != nullptr; r = r->next) {
+      if (r->type == REF_ARRAY) {
+        for (int i = 0; i < r->u.ar.dimen && i < ZOR_MAX_DIMENSIONS; i++) {
+          pending.push_back(r->u.ar.start[i]);
+          pending.push_back(r->u.ar.end[i]);
+          pending.push_back(r->u.ar.stride[i]);
+        }
+      } else if (r->type == REF_SUBSTRING) {
+        pending.push_back(r->u.ss.start);
+        pending.push_back(r->u.ss.end);
+      } else if (r->type == REF_COARRAY) {
+        for (int i = 0; i < r->u.car.dimen && i < ZOR_MAX_DIMENSIONS; i++)
+          pending.push_back(r->u.car.element[i]);
+      }
+    }
+  }
+}
+
+void zor_kept_list_symbols(std::unordered_set<const zor_symbol *> &symbols) {
+  for (size_t i = kept_since; i < kept_lists.size(); i++)
+    for (zor_actual_arglist *a = kept_lists[i]; a != nullptr; a = a->next)
+      if (a->type != ARG_ALT_RETURN) symbols_of(a->u.expr, symbols);
+}
 
 bool zor_kept_global_ref_list(zor_actual_arglist *a) {
   if (!keeping_lists || refs_of_list.find(a) == refs_of_list.end()) return false;
@@ -797,6 +861,9 @@ void zor_interface_reset() {
   std::unordered_set<std::string>().swap(reported_faults);
   comparison_root = nullptr;
   std::unordered_map<const zor_actual_arglist *, std::vector<recorded_ref>>().swap(refs_of_list);
+  keeping_lists = false;
+  std::vector<zor_actual_arglist *>().swap(kept_lists);
+  kept_since = 0;
   interface_root = nullptr;
   interface_depth = 0;
 }

@@ -342,6 +342,9 @@ void zor_delete_global_ref(zor_actual_arglist *a);
 void zor_keep_global_ref_lists(bool keep);
 bool zor_kept_global_ref_list(zor_actual_arglist *a);
 void zor_free_kept_global_ref_lists();
+// Adds the symbols that the expressions of the lists kept since the keeping
+// last began refer to (they must outlive those lists).
+void zor_kept_list_symbols(std::unordered_set<const zor_symbol *> &symbols);
 // The cross-unit checks of every global FUNCTION and SUBROUTINE, once
 // after the last unit: result rank and type against the definition, and
 // the actual lists against its dummies (or, without a definition, against

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -214,7 +215,7 @@ static void store_line(const std::string &text) {
   }
 
   auto *lb = static_cast<zor_linebuf *>(
-      zor_getmem_for(sizeof(zor_linebuf) + body->size() + 1, MEM_LINES));
+      zor_getmem_for(offsetof(zor_linebuf, line) + body->size() + 1, MEM_LINES));
   lb->widened_tab = widened_tab;
   memcpy(lb->line, body->data(), body->size());
   lb->line[body->size()] = '\0';

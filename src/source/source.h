@@ -33,16 +33,19 @@ static_assert(std::is_trivially_copyable_v<zor_file>);
 
 // One stored line.  The record is allocated with room for its text, which
 // ends in a zero byte; a stored line never holds a line feed or a zero byte.
+// The pointers come first and the three numbers last, so that the text
+// follows them without padding (the store holds every line of the source).
 struct zor_linebuf {
-  int linenum;          // line number in its file, from 1
   zor_file *file;       // the file the line came from
   const char *name;     // that file's filename (the same string)
   zor_linebuf *next;    // next stored line; none after the last
   // Fixed form: whether the reader has looked past the end of this line
-  // yet, and the continuation line it found there (none: the statement
-  // ends here).  The matchers reach a line end many times over.
-  int continuation_known;
+  // yet (continuation_known), and the continuation line it found there
+  // (none: the statement ends here).  The matchers reach a line end many
+  // times over.
   zor_linebuf *continued_by;
+  int linenum;          // line number in its file, from 1
+  int continuation_known;
   // Fixed form: 1 + the offset in the file's line of a tab among its first
   // six characters that was widened to column 7 here; 0: no tab was
   // widened.  Messages for tools give columns as the file holds the line.

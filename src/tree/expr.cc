@@ -237,6 +237,37 @@ zor_symbol *zor_get_temporary(zor_typespec *ts, int rank) {
   return sym;
 }
 
+// A temporary's name: "SC" and digits, which no source name can be (the
+// names of the source are in lower case).
+static bool temporary_name(const char *name) {
+  return name[0] == 'S' && name[1] == 'C' && name[2] >= '0' && name[2] <= '9';
+}
+
+static void collect_temporaries(zor_symtree *st, zor_namespace *ns,
+                                const std::unordered_set<const zor_symbol *> &spared,
+                                std::vector<zor_symtree *> &found) {
+  if (st == nullptr) return;
+  collect_temporaries(st->left, ns, spared, found);
+  zor_symbol *sym = st->n.sym;
+  if (sym != nullptr && sym->ns == ns && sym->refs == 1 && sym->attr.artificial &&
+      temporary_name(st->name) && st->name == sym->name && spared.count(sym) == 0)
+    found.push_back(st);
+  collect_temporaries(st->right, ns, spared, found);
+}
+
+std::vector<zor_symbol *> zor_take_temporaries(
+    zor_namespace *ns, const std::unordered_set<const zor_symbol *> &spared) {
+  std::vector<zor_symtree *> found;
+  collect_temporaries(ns->sym_root, ns, spared, found);
+  std::vector<zor_symbol *> taken;
+  taken.reserve(found.size());
+  for (zor_symtree *st : found) {
+    taken.push_back(st->n.sym);
+    zor_delete_symtree(&ns->sym_root, st->name);
+  }
+  return taken;
+}
+
 static zor_symbol *integer_temporary(int kind) {
   zor_typespec ts;
   zor_clear_ts(&ts);
@@ -2067,7 +2098,7 @@ zor_try zor_check_pointer_assign(zor_expr *pointer, zor_expr *target) {
     zor_error("Can't assign to INTENT(IN) pointer '%s' at %L", sym->name, &pointer->where);
     return FAILURE;
   }
-  if (zor_pure(nullptr) && zor_impure_variable(sym)) {
+  if (zor_pure(nullptr) && (zor_impure_variable(sym) || zor_host_variable(sym))) {
     zor_error("Bad pointer object in PURE procedure at %L", &pointer->where);
     return FAILURE;
   }
@@ -2120,7 +2151,8 @@ zor_try zor_check_pointer_assign(zor_expr *pointer, zor_expr *target) {
     zor_error("Pointer assignment target is neither TARGET nor POINTER at %L", &target->where);
     return FAILURE;
   }
-  if (ts != nullptr && zor_pure(nullptr) && zor_impure_variable(ts)) {
+  const bool host_target = ts != nullptr && target->type == EXPR_VARIABLE && zor_host_variable(ts);
+  if (ts != nullptr && zor_pure(nullptr) && (zor_impure_variable(ts) || host_target)) {
     zor_error("Bad target in pointer assignment in PURE procedure at %L", &target->where);
     return FAILURE;
   }

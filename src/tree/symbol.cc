@@ -263,6 +263,18 @@ static void free_label_indexes() {
   while (label_indexes != nullptr) delete label_indexes;
 }
 
+void zor_free_st_labels(zor_namespace *ns) {
+  for (zor_st_label *lp = ns->st_labels; lp != nullptr;) {
+    zor_st_label *next = lp->next;
+    zor_free_expr(lp->format);
+    zor_free(lp);
+    lp = next;
+  }
+  ns->st_labels = nullptr;
+  delete ns->label_index;
+  ns->label_index = nullptr;
+}
+
 void zor_free_namespace(zor_namespace *ns) {
   if (ns == nullptr) return;
   // The contained scopes are freed after this record, so read the chain
@@ -289,13 +301,7 @@ void zor_free_namespace(zor_namespace *ns) {
     zor_free(cl);
     cl = next;
   }
-  for (zor_st_label *lp = ns->st_labels; lp != nullptr;) {
-    zor_st_label *next = lp->next;
-    zor_free_expr(lp->format);
-    zor_free(lp);
-    lp = next;
-  }
-  delete ns->label_index;
+  zor_free_st_labels(ns);
   zor_free_equiv(ns->equiv);
   for (zor_interface *&intr : ns->operator_) zor_free_interface(intr);
   for (zor_annot *a = ns->annotation; a != nullptr;) {
@@ -1316,15 +1322,20 @@ bool zor_compare_attr(const symbol_attribute *a, const symbol_attribute *b) {
          a->intent == b->intent && a->proc == b->proc;
 }
 
+bool zor_host_variable(zor_symbol *sym) {
+  zor_symbol *proc = zor_current_ns->proc_name;
+  // An entry of a module function lives in the module, but in the body
+  // holding its ENTRY statement it names that body's own result.
+  return sym->ns != zor_current_ns && proc != nullptr && proc->result != sym &&
+         !zor_entry_body(zor_current_ns, sym);
+}
+
 void zor_set_usage(zor_symbol *sym, zor_locus *where, int set, int used) {
   sym->attr.used_formal = 1;
   if (set) sym->attr.set = 1;
   if (set && where != nullptr) {
     zor_symbol *proc = zor_current_ns->proc_name;
-    // An entry of a module function lives in the module, but in the body
-    // holding its ENTRY statement it names that body's own result.
-    if (sym->ns != zor_current_ns && proc != nullptr && proc->result != sym &&
-        !zor_entry_body(zor_current_ns, sym)) {
+    if (zor_host_variable(sym)) {
       if (proc->attr.pure) {
         zor_error(
             "Host-associated variable '%s' is used in a defining context in a PURE procedure "

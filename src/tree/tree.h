@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <unordered_set>
+#include <vector>
 
 #include "base.h"
 #include "driver/driver.h"
@@ -898,6 +900,9 @@ zor_namespace *zor_get_namespace(zor_namespace *parent, int parent_types);
 // labels, equivalences, operator interfaces, annotations, DATA) and then
 // every contained namespace.  Symbols are released by reference count.
 void zor_free_namespace(zor_namespace *ns);
+// Frees the statement labels of `ns` (and their FORMAT texts), leaving it
+// none.
+void zor_free_st_labels(zor_namespace *ns);
 
 // A new node with the interned name, inserted in the tree at `root`; the
 // caller fills the payload.  A name already present is an internal error.
@@ -1032,6 +1037,9 @@ void zor_clear_attr(symbol_attribute *attr);
 // Marks a use and/or a definition of `sym` at `where` (none: unknown),
 // reporting definitions that a PURE or ELEMENTAL procedure or PROTECTED
 // forbid.
+// Whether `sym`, seen from the current scope, belongs to a host: not the
+// current procedure's own result.
+bool zor_host_variable(zor_symbol *sym);
 void zor_set_usage(zor_symbol *sym, zor_locus *where, int set, int used);
 
 // ---------------------------------------------------------------------------
@@ -1133,6 +1141,12 @@ void zor_free_coarray_spec(zor_coarray_spec *cas);
 // a variable of type `ts`; a positive rank makes it a deferred-shape
 // ALLOCATABLE array.  Not recorded for undo.
 zor_symbol *zor_get_temporary(zor_typespec *ts, int rank);
+// Unlinks from the tree of `ns` the temporaries made there that only that
+// tree holds, except those in `spared`, and returns them for the caller to
+// free (zor_free_symbol): once the code using them is freed, nothing else
+// refers to them.
+std::vector<zor_symbol *> zor_take_temporaries(
+    zor_namespace *ns, const std::unordered_set<const zor_symbol *> &spared);
 
 // Freeing of lists made by the parser and the interface checker (code
 // lists are freed by zor_free_statements of parse/parse.h).
