@@ -45,6 +45,7 @@ static zor_locus type_locus;            // the name of TYPE ( name )
 static zor_symtree *shared_node;
 static const zor_namespace *module_entries_unit;
 static std::unordered_map<const zor_symbol *, const zor_namespace *> module_entries;
+static int typed_interface_serial;      // numbers PROCEDURE ( type-spec ) interfaces
 
 void zor_decl_reset() {
   zor_ts_locus = zor_locus{};
@@ -61,6 +62,7 @@ void zor_decl_reset() {
   shared_node = nullptr;
   module_entries_unit = nullptr;
   std::unordered_map<const zor_symbol *, const zor_namespace *>().swap(module_entries);
+  typed_interface_serial = 0;
 }
 
 // The attribute keywords of a type declaration statement.
@@ -1626,7 +1628,6 @@ syntax:
 // scope, one for each type and kind (a character length or a derived type
 // gets one of its own), named so that it cannot meet a user's name.
 static match typed_interface(zor_symbol **result) {
-  static int serial = 0;
   zor_locus start = zor_current_locus;
   zor_typespec ts;
   match m = zor_match_type_spec(&ts, 1);
@@ -1638,7 +1639,7 @@ static match typed_interface(zor_symbol **result) {
   for (char &c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const bool shared = ts.type != BT_CHARACTER && ts.type != BT_DERIVED;
   const char *name = shared ? zor_get_fstring("_%s_%d", type.c_str(), ts.kind)
-                            : zor_get_fstring("_%s_%d_%d", type.c_str(), ts.kind, ++serial);
+                            : zor_get_fstring("_%s_%d_%d", type.c_str(), ts.kind, ++typed_interface_serial);
   zor_symbol *sym = nullptr;
   if (zor_get_symbol(name, nullptr, &sym) != 0 || sym == nullptr) return MATCH_ERROR;
   if (sym->attr.flavor != FL_PROCEDURE) {
