@@ -18,10 +18,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <string_view>
 #include <tuple>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include "arith/arith.h"
@@ -582,12 +580,14 @@ static void add_conversions() {
 }
 
 // Names are looked up for every procedure reference, so each finished table
-// gets a hash index from a name to its first non-hidden entry.  Until a
-// table is indexed (while it is being filled) lookups scan it in order,
-// which gives the same answer.
+// gets a hash index from a name to its first non-hidden entry: open
+// addressing over a power-of-two array at most half full, which costs a few
+// instructions an entry to build at every start.  Until a table is indexed
+// (while it is being filled) lookups scan it in order, which gives the same
+// answer.
 struct table_index {
   bool built = false;
-  std::unordered_map<std::string_view, zor_intrinsic_sym *> first;
+  std::vector<zor_intrinsic_sym *> slot;
 };
 static table_index function_index, subroutine_index, conversion_index;
 static zor_intrinsic_arg *modproc_args[IPROC_LAST];
@@ -608,21 +608,34 @@ void zor_intrinsic_reset() {
   for (zor_intrinsic_arg *&a : modproc_args) a = nullptr;
 }
 
+static size_t name_hash(const char *name) {
+  size_t h = 2166136261u;
+  for (const char *p = name; *p != '\0'; p++) h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+  return h;
+}
+
 static void build_index(table_index &ix, zor_intrinsic_sym *start, int n) {
-  ix.first.clear();
-  ix.first.reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n; i++)
-    if (!start[i].hidden) ix.first.emplace(start[i].name, &start[i]);
+  size_t size = 16;
+  while (size < 2 * static_cast<size_t>(n)) size *= 2;
+  ix.slot.assign(size, nullptr);
+  for (int i = 0; i < n; i++) {
+    if (start[i].hidden) continue;
+    size_t h = name_hash(start[i].name) & (size - 1);
+    while (ix.slot[h] != nullptr && strcmp(ix.slot[h]->name, start[i].name) != 0)
+      h = (h + 1) & (size - 1);
+    if (ix.slot[h] == nullptr) ix.slot[h] = &start[i];
+  }
   ix.built = true;
 }
 
 static void drop_index(table_index &ix) {
-  ix.first.clear();
+  std::vector<zor_intrinsic_sym *>().swap(ix.slot);
   ix.built = false;
 }
 
 // The conversion entries depend only on the kind tables, so they are made
-// on first use as well as at start-up: expression utilities convert
+// on first use (a conversion or a lookup of a conversion's name): most
+// runs need few of them or none, and expression utilities convert
 // constants before (or without) the rest of the table.  Their names are
 // kept beside them rather than in the string store.
 static void build_conversions() {
@@ -785,7 +798,6 @@ void zor_intrinsic_init_1() {
   next_sym = subroutines;
   run_rows(subroutine_table());
   add_modprocs();
-  build_conversions();
 
   zor_unity_charlen = static_cast<zor_charlen *>(zor_getmem(sizeof(zor_charlen)));
   zor_unity_charlen->length = zor_int_expr(1);
@@ -834,8 +846,10 @@ void zor_intrinsic_done_1() {
 static zor_intrinsic_sym *find_sym(const table_index &ix, zor_intrinsic_sym *start, int n,
                                    const char *name) {
   if (ix.built) {
-    auto it = ix.first.find(name);
-    return it != ix.first.end() ? it->second : nullptr;
+    size_t mask = ix.slot.size() - 1;
+    for (size_t h = name_hash(name) & mask; ix.slot[h] != nullptr; h = (h + 1) & mask)
+      if (strcmp(ix.slot[h]->name, name) == 0) return ix.slot[h];
+    return nullptr;
   }
   for (int i = 0; i < n; i++)
     if (!start[i].hidden && strcmp(start[i].name, name) == 0) return &start[i];
@@ -845,7 +859,9 @@ static zor_intrinsic_sym *find_sym(const table_index &ix, zor_intrinsic_sym *sta
 zor_intrinsic_sym *zor_find_function(const char *name) {
   if (name == nullptr) return nullptr;
   zor_intrinsic_sym *sym = find_sym(function_index, functions, nfunc, name);
-  return sym != nullptr ? sym : find_sym(conversion_index, conversion, nconv, name);
+  if (sym != nullptr || strncmp(name, "__convert_", 10) != 0) return sym;
+  build_conversions();
+  return find_sym(conversion_index, conversion, nconv, name);
 }
 
 zor_intrinsic_sym *zor_find_subroutine(const char *name) {
