@@ -1289,7 +1289,8 @@ static const modproc_row *sort_and_check_modproc(zor_symbol *sym, zor_actual_arg
   return row;
 }
 
-// The module type of code `itype` seen from the current scope.
+// The module type of code `itype` seen from the current scope (the
+// callers make sure that there is one).
 static zor_symbol *intrinsic_type(internal_type itype) {
   for (zor_namespace *ns = zor_current_ns; ns != nullptr; ns = ns->parent)
     if (ns->itypes[itype] != nullptr) return ns->itypes[itype];

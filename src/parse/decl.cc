@@ -45,7 +45,6 @@ static zor_locus type_locus;            // the name of TYPE ( name )
 static zor_symtree *shared_node;
 static const zor_namespace *module_entries_unit;
 static std::unordered_map<const zor_symbol *, const zor_namespace *> module_entries;
-static int typed_interface_serial;      // numbers PROCEDURE ( type-spec ) interfaces
 
 void zor_decl_reset() {
   zor_ts_locus = zor_locus{};
@@ -62,7 +61,6 @@ void zor_decl_reset() {
   shared_node = nullptr;
   module_entries_unit = nullptr;
   std::unordered_map<const zor_symbol *, const zor_namespace *>().swap(module_entries);
-  typed_interface_serial = 0;
 }
 
 // The attribute keywords of a type declaration statement.
@@ -1631,8 +1629,12 @@ static match typed_interface(zor_symbol **result) {
   std::string type = zor_basic_typename(ts.type);
   for (char &c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const bool shared = ts.type != BT_CHARACTER && ts.type != BT_DERIVED;
-  const char *name = shared ? zor_get_fstring("_%s_%d", type.c_str(), ts.kind)
-                            : zor_get_fstring("_%s_%d_%d", type.c_str(), ts.kind, ++typed_interface_serial);
+  const char *name = zor_get_fstring("_%s_%d", type.c_str(), ts.kind);
+  // One of its own: the first number not yet taken in the scope.
+  for (int k = 1; !shared; k++) {
+    name = zor_get_fstring("_%s_%d_%d", type.c_str(), ts.kind, k);
+    if (zor_find_symtree(zor_current_ns->sym_root, name) == nullptr) break;
+  }
   zor_symbol *sym = nullptr;
   if (zor_get_symbol(name, nullptr, &sym) != 0 || sym == nullptr) return MATCH_ERROR;
   if (sym->attr.flavor != FL_PROCEDURE) {
