@@ -729,15 +729,18 @@ static zor_expr *fold_elements(fold_fn f, zor_expr *array, zor_expr *other, bool
     zor_locus where, ignored;
     zor_expr *x = a.next(&where);
     zor_expr *y = b ? b->next(&ignored) : nullptr;
-    zor_expr *r;
-    if (x == nullptr || (b && y == nullptr))
-      r = x;
-    else {
-      r = b || other == nullptr ? fold_any(f, x, y)
-          : scalar_first        ? fold_any(f, other, x)
-                                : fold_any(f, x, other);
-      zor_free_expr(x);
+    if (x == nullptr || (b && y == nullptr)) {
+      // A missing element stays as it is; when first, the result keeps
+      // the array's type.
+      typed = true;
+      zor_free_expr(y);
+      zor_add_element(&out, x, &where);
+      continue;
     }
+    zor_expr *r = b || other == nullptr ? fold_any(f, x, y)
+                  : scalar_first        ? fold_any(f, other, x)
+                                        : fold_any(f, x, other);
+    zor_free_expr(x);
     zor_free_expr(y);
     if (r == nullptr) {
       zor_free_elements(&out);

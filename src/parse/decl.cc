@@ -457,6 +457,16 @@ match zor_match_type_spec(zor_typespec *ts, int kind_flag) {
 // BIND(C) clauses and binding labels
 // ---------------------------------------------------------------------------
 
+// A binding label names a C object: a letter or underscore, then letters,
+// digits and underscores.
+static bool c_identifier(const std::string &name) {
+  auto letter = [](char c) { return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (name.empty() || !letter(name[0])) return false;
+  for (char c : name)
+    if (!letter(c) && !(c >= '0' && c <= '9')) return false;
+  return true;
+}
+
 // The rest of a BIND clause after "bind ( c": ")" or ", NAME = label )".
 // Sets bind_name (none for an all-blank label) and bind_name_given.
 static match read_bind_label() {
@@ -485,7 +495,12 @@ static match read_bind_label() {
     bind_name_given = 1;
     if (first != std::string::npos) {
       const size_t last = label.find_last_not_of(' ');
-      bind_name = zor_get_string(label.substr(first, last - first + 1).c_str());
+      const std::string name = label.substr(first, last - first + 1);
+      if (!c_identifier(name)) {
+        zor_error("Invalid C identifier in BIND name at %C");
+        return MATCH_ERROR;
+      }
+      bind_name = zor_get_string(name.c_str());
     }
     return MATCH_YES;
   }

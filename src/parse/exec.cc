@@ -1353,7 +1353,8 @@ match zor_match_nullify() {
       zor_free_expr(p);
       goto cleanup;
     }
-    if (sym != nullptr && zor_pure(nullptr) && zor_impure_variable(sym)) {
+    if (sym != nullptr && zor_pure(nullptr) &&
+        (zor_impure_variable(sym) || zor_host_variable(sym))) {
       zor_error("Illegal variable in NULLIFY at %C for a PURE procedure");
       zor_free_expr(p);
       goto cleanup;

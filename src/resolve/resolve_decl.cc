@@ -589,6 +589,40 @@ static void implied_shape(zor_symbol *sym) {
 }
 
 // The checks of one symbol after its flavor and type are settled.
+// A dummy data object of a BIND(C) procedure must be one that C can take.
+static zor_try bind_c_dummy(zor_symbol *sym) {
+  const zor_symbol *proc = sym->ns != nullptr ? sym->ns->proc_name : nullptr;
+  if (proc == nullptr || !proc->attr.bind) return SUCCESS;
+  const symbol_attribute &a = sym->attr;
+  // C passes a VALUE argument by value, with no way to leave it out.
+  if (a.value && a.optional) {
+    zor_error("Variable '%s' at %L cannot have both the OPTIONAL and the VALUE attribute "
+              "because procedure '%s' is BIND(C)", sym->name, &sym->declared_at, proc->name);
+    return FAILURE;
+  }
+  // A length that is known; an assumed length, like an assumed shape, is
+  // passed with a descriptor.
+  const zor_charlen *cl = sym->ts.cl;
+  const bool described = sym->as != nullptr && sym->as->type == AS_ASSUMED_SHAPE;
+  const bool other_length = sym->ts.type == BT_CHARACTER && !described && constant_length(cl) &&
+                            cl->length->ts.type == BT_INTEGER &&
+                            !bi_is_one(big_copy(cl->length->value.integer));
+  if (other_length) {
+    zor_error("Character argument '%s' at %L must be length 1 because procedure '%s' is "
+              "BIND(C)", sym->name, &sym->declared_at, proc->name);
+    return FAILURE;
+  }
+  const zor_symbol *d = sym->ts.type == BT_DERIVED ? sym->ts.derived : nullptr;
+  if (d != nullptr && !d->attr.bind && d->attr.itype != ITYPE_C_PTR &&
+      d->attr.itype != ITYPE_C_FUNPTR) {
+    zor_error("Variable '%s' at %L is a dummy argument of the BIND(C) procedure '%s' but "
+              "its derived type '%s' is not BIND(C)", sym->name, &sym->declared_at, proc->name,
+              d->name);
+    return FAILURE;
+  }
+  return SUCCESS;
+}
+
 static zor_try check_symbol(zor_symbol *sym) {
   const symbol_attribute &a = sym->attr;
   zor_namespace *ns = sym->ns;
@@ -678,13 +712,7 @@ static zor_try check_symbol(zor_symbol *sym) {
               "have a constant length", sym->name, &sym->declared_at);
     return FAILURE;
   }
-  // C passes such an argument by value, with no way to leave it out.
-  if (const zor_symbol *proc = sym->ns != nullptr ? sym->ns->proc_name : nullptr;
-      a.value && a.optional && a.dummy && proc != nullptr && proc->attr.bind) {
-    zor_error("Variable '%s' at %L cannot have both the OPTIONAL and the VALUE attribute "
-              "because procedure '%s' is BIND(C)", sym->name, &sym->declared_at, proc->name);
-    return FAILURE;
-  }
+  if (a.dummy && a.flavor != FL_PROCEDURE && bind_c_dummy(sym) == FAILURE) return FAILURE;
 
   if (a.save && ns != nullptr && ns->save_all) {
     zor_error("Symbol '%s' at %L has the SAVE attribute in a program unit with the "
@@ -744,6 +772,13 @@ static zor_try check_symbol(zor_symbol *sym) {
   if (a.modproc && !a.entry && !a.contained) {
     zor_error("MODULE PROCEDURE '%s' at %L never appeared in a module", sym->name,
               &sym->declared_at);
+    return FAILURE;
+  }
+
+  // C has no object that a Fortran pointer or allocatable could share.
+  if (a.flavor == FL_VARIABLE && a.bind && !a.dummy && (a.pointer || a.allocatable)) {
+    zor_error("Variable '%s' at %L cannot have both the %s and BIND(C) attributes", sym->name,
+              &sym->declared_at, a.pointer ? "POINTER" : "ALLOCATABLE");
     return FAILURE;
   }
 

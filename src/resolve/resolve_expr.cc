@@ -733,6 +733,19 @@ static zor_try resolve_constant(zor_expr *e) {
 // Operators
 // ---------------------------------------------------------------------------
 
+static bool implied_do(const zor_expr *e) {
+  if (e->type != EXPR_ARRAY) return false;
+  for (const zor_constructor *c = e->value.constructor.c; c != nullptr; c = c->next)
+    if (c->iterator != nullptr) return true;
+  return false;
+}
+
+// A constant, or a named constant that folding replaces by its value.
+static bool foldable(zor_expr *e) {
+  return zor_is_constant_expr(e) || (e->type == EXPR_VARIABLE && e->symbol != nullptr &&
+                                     e->symbol->attr.flavor == FL_PARAMETER);
+}
+
 static const char *binary_op_name(zor_intrinsic_op op) {
   switch (op) {
     case INTRINSIC_PLUS: return "ADDITION operation";
@@ -971,8 +984,15 @@ static zor_try resolve_operator(zor_expr *e) {
     e->shape = op2->shape;
   } else {
     e->rank = op1->rank;
-    if (op1->shape != nullptr && op2->shape != nullptr &&
-        zor_check_conformance(binary_op_name(op), op1, op2) == FAILURE)
+    // A constructor has no recorded shape, but its extent may well be
+    // known.  Two constant operands are left to the folding, which compares
+    // them element by element, unless an implied DO keeps it from folding.
+    const bool sized1 = op1->shape != nullptr || op1->type == EXPR_ARRAY;
+    const bool sized2 = op2->shape != nullptr || op2->type == EXPR_ARRAY;
+    const bool folded = foldable(op1) && foldable(op2) && !implied_do(op1) && !implied_do(op2);
+    const bool known = (op1->shape != nullptr && op2->shape != nullptr) ||
+                       (sized1 && sized2 && !folded);
+    if (known && zor_check_conformance(binary_op_name(op), op1, op2) == FAILURE)
       return FAILURE;
     e->shape = op1->shape != nullptr ? op1->shape : op2->shape;
   }

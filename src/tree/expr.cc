@@ -2110,7 +2110,7 @@ zor_try zor_check_pointer_assign(zor_expr *pointer, zor_expr *target) {
     zor_error("Can't assign to INTENT(IN) pointer '%s' at %L", sym->name, &pointer->where);
     return FAILURE;
   }
-  if (zor_pure(nullptr) && zor_impure_variable(sym)) {
+  if (zor_pure(nullptr) && (zor_impure_variable(sym) || zor_host_variable(sym))) {
     zor_error("Bad pointer object in PURE procedure at %L", &pointer->where);
     return FAILURE;
   }
@@ -2163,7 +2163,8 @@ zor_try zor_check_pointer_assign(zor_expr *pointer, zor_expr *target) {
     zor_error("Pointer assignment target is neither TARGET nor POINTER at %L", &target->where);
     return FAILURE;
   }
-  if (ts != nullptr && zor_pure(nullptr) && zor_impure_variable(ts)) {
+  const bool host_target = ts != nullptr && target->type == EXPR_VARIABLE && zor_host_variable(ts);
+  if (ts != nullptr && zor_pure(nullptr) && (zor_impure_variable(ts) || host_target)) {
     zor_error("Bad target in pointer assignment in PURE procedure at %L", &target->where);
     return FAILURE;
   }

@@ -77,15 +77,23 @@ static const zor_locus &element_locus(const zor_packed *p, long n) {
 static int element_width(bt type, int kind) {
   switch (type) {
   case BT_INTEGER:
-    return 8;
+    for (const zor_integer_info *k = zor_integer_kinds; k->kind != 0; k++)
+      if (k->kind == kind) return 8;
+    return 0;
   case BT_LOGICAL:
-    return 1;
+    for (const zor_logical_info *k = zor_logical_kinds; k->kind != 0; k++)
+      if (k->kind == kind) return 1;
+    return 0;
   case BT_REAL:
-  case BT_COMPLEX: {
-    zor_ff *ff = zor_get_ff(kind);
-    if (ff->totalsize <= 0 || ff->totalsize % 8 != 0) return 0;
-    return (type == BT_COMPLEX ? 2 : 1) * ff->totalsize / 8;
-  }
+  case BT_COMPLEX:
+    // A kind without a format, which only an erroneous constant could
+    // carry, is not packed.
+    for (const zor_ff *ff = zor_real_kinds; ff->kind != 0; ff++)
+      if (ff->kind == kind)
+        return ff->totalsize > 0 && ff->totalsize % 8 == 0
+                   ? (type == BT_COMPLEX ? 2 : 1) * ff->totalsize / 8
+                   : 0;
+    return 0;
   default:
     return 0;
   }

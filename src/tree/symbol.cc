@@ -1322,15 +1322,20 @@ bool zor_compare_attr(const symbol_attribute *a, const symbol_attribute *b) {
          a->intent == b->intent && a->proc == b->proc;
 }
 
+bool zor_host_variable(zor_symbol *sym) {
+  zor_symbol *proc = zor_current_ns->proc_name;
+  // An entry of a module function lives in the module, but in the body
+  // holding its ENTRY statement it names that body's own result.
+  return sym->ns != zor_current_ns && proc != nullptr && proc->result != sym &&
+         !zor_entry_body(zor_current_ns, sym);
+}
+
 void zor_set_usage(zor_symbol *sym, zor_locus *where, int set, int used) {
   sym->attr.used_formal = 1;
   if (set) sym->attr.set = 1;
   if (set && where != nullptr) {
     zor_symbol *proc = zor_current_ns->proc_name;
-    // An entry of a module function lives in the module, but in the body
-    // holding its ENTRY statement it names that body's own result.
-    if (sym->ns != zor_current_ns && proc != nullptr && proc->result != sym &&
-        !zor_entry_body(zor_current_ns, sym)) {
+    if (zor_host_variable(sym)) {
       if (proc->attr.pure) {
         zor_error(
             "Host-associated variable '%s' is used in a defining context in a PURE procedure "

@@ -1037,6 +1037,9 @@ void zor_clear_attr(symbol_attribute *attr);
 // Marks a use and/or a definition of `sym` at `where` (none: unknown),
 // reporting definitions that a PURE or ELEMENTAL procedure or PROTECTED
 // forbid.
+// Whether `sym`, seen from the current scope, belongs to a host: not the
+// current procedure's own result.
+bool zor_host_variable(zor_symbol *sym);
 void zor_set_usage(zor_symbol *sym, zor_locus *where, int set, int used);
 
 // ---------------------------------------------------------------------------
