@@ -1,4 +1,5 @@
-// The start-up that unit tests share.  SourceTest: a source given as a
+// The start-up that unit tests share.  read_source_text: a source file
+// written and read into the line store.  SourceTest: a source given as a
 // string goes through the real line store and character reader, and the
 // parser's state stack holds a main program's state in a fresh first
 // namespace.  one_line_source: a single stored line built by hand, for
@@ -14,6 +15,20 @@
 #include <unistd.h>
 
 #include "parse/parse.h"
+
+// Writes `text` to the file at `path` and reads that file into a fresh
+// line store as the source file (the line store of an earlier load is
+// released).  The options must be set first: they decide the source form.
+inline void read_source_text(const char *path, const std::string &text) {
+  FILE *f = fopen(path, "w");
+  ASSERT_NE(f, nullptr);
+  fputs(text.c_str(), f);
+  fclose(f);
+  zor_scanner_done_1();
+  zor_source_file = path;
+  zor_scanner_init_1();
+  ASSERT_EQ(zor_new_file(), SUCCESS);
+}
 
 class SourceTest : public ::testing::Test {
  public:
@@ -47,17 +62,12 @@ class SourceTest : public ::testing::Test {
     static std::string path;
     path = std::string(testing::TempDir()) + "zor_" + std::to_string(getpid()) + "_" +
            info->test_suite_name() + "_" + info->name() + extension;
-    FILE *f = fopen(path.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    fputs(text.c_str(), f);
-    fclose(f);
     zor_init_options();
     options();
-    zor_source_file = path.c_str();
-    zor_scanner_init_1();
     zor_error_init_1();
-    ASSERT_EQ(zor_new_file(), SUCCESS);
+    read_source_text(path.c_str(), text);
     std::remove(path.c_str());
+    if (HasFatalFailure()) return;
     zor_symbol_init_2();
     zor_buffer_error(buffer);
   }

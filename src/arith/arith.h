@@ -491,3 +491,4 @@ bool zor_zero_size_array(zor_expr *e);
 // be freed.
 void zor_bigint_reset();
 void zor_bigreal_reset();
+void zor_kinds_reset();

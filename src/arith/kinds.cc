@@ -35,6 +35,12 @@ void zor_kinds_init() {
   }
 }
 
+// The limits are numbers of the run; a run that ended early leaves them to
+// be freed with its other records.
+void zor_kinds_reset() {
+  for (zor_integer_info *p = zor_integer_kinds; p->kind != 0; p++) p->min = p->max = p->umax = nullptr;
+}
+
 void zor_kinds_done() {
   for (zor_integer_info *p = zor_integer_kinds; p->kind != 0; p++) {
     for (bignum *b : {&p->min, &p->max, &p->umax}) {

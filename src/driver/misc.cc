@@ -31,6 +31,7 @@ void zor_reset_run_state() {
   zor_error_reset();
   zor_bigint_reset();
   zor_bigreal_reset();
+  zor_kinds_reset();
   zor_scanner_reset();
   zor_decl_reset();
   zor_exec_reset();

@@ -315,16 +315,19 @@ zor_try zor_check_abs(zor_expr *a) { return numeric_check(a, 0); }
 
 zor_try zor_check_achar(zor_expr *i) { return type_check(i, 0, BT_INTEGER); }
 
+// AINT, ANINT: a REAL A and a real KIND.
 zor_try zor_check_a_xkind(zor_expr *a, zor_expr *kind) {
   if (type_check(a, 0, BT_REAL) == FAILURE) return FAILURE;
   return kind_check(kind, 1, BT_REAL);
 }
 
+// CEILING, FLOOR, NINT: a REAL A and an integer KIND.
 zor_try zor_check_a_ikind(zor_expr *a, zor_expr *kind) {
   if (type_check(a, 0, BT_REAL) == FAILURE) return FAILURE;
   return kind_check(kind, 1, BT_INTEGER);
 }
 
+// DIM, MOD, MODULO.
 zor_try zor_check_a_p(zor_expr *a, zor_expr *p) {
   if (int_or_real_check(a, 0) == FAILURE) return FAILURE;
   return same_type_check(p, 1, a, 0);
@@ -389,6 +392,8 @@ zor_try zor_check_kind(zor_expr *x) {
   return must_be(x, 0, "a non-derived type");
 }
 
+// A REAL X: EXPONENT, FRACTION, RRSPACING, SPACING (x); EPSILON,
+// MAXEXPONENT, MINEXPONENT, TINY (x_ni).
 zor_try zor_check_x(zor_expr *x) { return type_check(x, 0, BT_REAL); }
 zor_try zor_check_x_ni(zor_expr *x) { return type_check(x, 0, BT_REAL); }
 
@@ -421,6 +426,7 @@ static zor_try x_and_i(zor_expr *x, zor_expr *i) {
   return elemental_conformance(x, i);
 }
 
+// SCALE converts I to INTEGER(4), in place and only on success.
 zor_try zor_check_scale(zor_expr *x, zor_expr *i) {
   if (x_and_i(x, i) == FAILURE) return FAILURE;
   return to_integer_kind(i, 4);
@@ -465,6 +471,7 @@ static zor_try bessel_n(zor_expr *n, zor_expr *x, bool dble) {
   return elemental_conformance(n, x);
 }
 
+// BESJN, BESYN (default real X); DBESJN, DBESYN (double X).
 zor_try zor_check_besn(zor_expr *n, zor_expr *x) { return bessel_n(n, x, false); }
 zor_try zor_check_besn2(zor_expr *n, zor_expr *x) { return bessel_n(n, x, true); }
 
@@ -482,6 +489,7 @@ zor_try zor_check_etime(zor_expr *tarray) {
   return array_check(tarray, 0);
 }
 
+// SIZEOF and LOC accept anything.
 zor_try zor_check_sizeof(zor_expr *) { return SUCCESS; }
 zor_try zor_check_loc(zor_expr *) { return SUCCESS; }
 
@@ -489,6 +497,7 @@ zor_try zor_check_loc(zor_expr *) { return SUCCESS; }
 // Bit functions
 // ---------------------------------------------------------------------------
 
+// BIT_SIZE, NOT.
 zor_try zor_check_i(zor_expr *i) { return type_check(i, 0, BT_INTEGER); }
 
 // BTEST, IBCLR, IBSET and ISHFT: two conformable integers.
@@ -574,6 +583,8 @@ zor_try zor_check_verify(zor_expr *string, zor_expr *set, zor_expr *back) {
   return string_set_back(string, set, back);
 }
 
+// REPEAT converts NCOPIES to the first integer kind, in place and only on
+// success.
 zor_try zor_check_repeat(zor_expr *string, zor_expr *ncopies) {
   if (scalar_check(string, 0) == FAILURE || scalar_check(ncopies, 1) == FAILURE ||
       type_check(string, 0, BT_CHARACTER) == FAILURE ||
@@ -665,6 +676,7 @@ zor_try zor_check_shape(zor_expr *source) {
 // Reductions
 // ---------------------------------------------------------------------------
 
+// ALL, ANY.
 zor_try zor_check_all_any(zor_expr *mask, zor_expr *dim) {
   if (logical_array_check(mask, 0) == FAILURE || assumed_size_check(mask, 0) == FAILURE)
     return FAILURE;
@@ -700,6 +712,7 @@ zor_try zor_check_product(zor_expr *array, zor_expr *dim, zor_expr *mask) {
   return reduction(array, dim, mask, true, "PRODUCT array/mask");
 }
 
+// MAXVAL, MINVAL.
 zor_try zor_check_minval_maxval(zor_expr *array, zor_expr *dim, zor_expr *mask) {
   std::string what = std::string(intrinsic_name()) + " array/mask";
   return reduction(array, dim, mask, false, what.c_str());
@@ -778,6 +791,11 @@ static zor_try list_conformance(zor_actual_arglist *list) {
   return SUCCESS;
 }
 
+// MIN and MAX on the unsorted list: at least two INTEGER or REAL arguments
+// converted to their common type and kind, or CHARACTER ones.  The
+// specific forms require every argument of exactly default INTEGER (MAX0,
+// AMAX0, MIN0, AMIN0), default REAL (AMAX1, MAX1, AMIN1, MIN1) or double
+// precision (DMAX1, DMIN1).
 zor_try zor_check_min_max(zor_actual_arglist *list) {
   if (at_least_two(list) == FAILURE) return FAILURE;
   zor_actual_arglist *first = list;
@@ -1273,6 +1291,7 @@ zor_try zor_check_ieee_is_finite(zor_expr *x) { return type_check(x, 0, BT_REAL)
 zor_try zor_check_ieee_is_negative(zor_expr *x) { return type_check(x, 0, BT_REAL); }
 zor_try zor_check_ieee_is_normal(zor_expr *x) { return type_check(x, 0, BT_REAL); }
 
+// The IEEE_SUPPORT_* inquiries with an optional X.
 zor_try zor_check_ieee_support(zor_expr *x) {
   if (x == nullptr) return SUCCESS;
   return type_check(x, 0, BT_REAL);
@@ -1313,6 +1332,11 @@ zor_try zor_check_ieee_support_flag(zor_expr *flag, zor_expr *x) {
   if (scalar_check(flag, 0) == FAILURE || check_internal_type(flag, 0, ITYPE_IEEE_FLAG) == FAILURE)
     return FAILURE;
   return x == nullptr ? SUCCESS : type_check(x, 1, BT_REAL);
+}
+
+// IEEE_SUPPORT_HALTING has only the FLAG.
+zor_try zor_check_ieee_support_halting(zor_expr *flag) {
+  return zor_check_ieee_support_flag(flag, nullptr);
 }
 
 zor_try zor_check_ieee_selected_real_kind(zor_expr *p, zor_expr *r) {

@@ -479,55 +479,11 @@ struct modproc_row {
   zor_check_f check;
 };
 
-// IEEE_CLASS_TYPE and the other module types as formals accept any type;
-// their checks say which.
+#define ZOR_MODPROC(id, f, subroutine, c) {IPROC_##id, f, subroutine != 0, chk(c)},
 constexpr modproc_row modproc_rows[] = {
-    {IPROC_C_LOC, "x:u:0", false, chk(zor_check_c_loc)},
-    {IPROC_C_FUNLOC, "x:u:0", false, chk(zor_check_c_funloc)},
-    {IPROC_C_ASSOCIATED, "c_ptr1:u:0 c_ptr2:u:0:o", false, chk(zor_check_c_associated)},
-    {IPROC_C_F_POINTER, "cptr:u:0 fptr:u:0:w shape:i:di:o", true, chk(zor_check_c_f_pointer)},
-    {IPROC_C_F_PROCPOINTER, "cptr:u:0 fptr:u:0:w", true, chk(zor_check_c_f_procpointer)},
-    {IPROC_IEEE_SUPPORT_FLAG, "flag:u:0 x:u:0:o", false, chk(zor_check_ieee_support_flag)},
-    {IPROC_IEEE_SUPPORT_HALTING, "flag:u:0", false, chk(zor_check_ieee_support_flag)},
-    {IPROC_IEEE_GET_FLAG, "flag:u:0 flag_value:l:dl:w", true, chk(zor_check_ieee_get_flag)},
-    {IPROC_IEEE_GET_HALTING_MODE, "flag:u:0 halting:l:dl:w", true, chk(zor_check_ieee_get_flag)},
-    {IPROC_IEEE_SET_FLAG, "flag:u:0 flag_value:l:dl", true, chk(zor_check_ieee_set_flag)},
-    {IPROC_IEEE_SET_HALTING_MODE, "flag:u:0 halting:l:dl", true, chk(zor_check_ieee_set_flag)},
-    {IPROC_IEEE_GET_STATUS, "status_value:u:0:w", true, chk(zor_check_ieee_get_status)},
-    {IPROC_IEEE_SET_STATUS, "status_value:u:0", true, chk(zor_check_ieee_set_status)},
-    {IPROC_IEEE_SUPPORT_DATATYPE, "x:u:0:o", false, chk(zor_check_ieee_support)},
-    {IPROC_IEEE_SUPPORT_DENORMAL, "x:u:0:o", false, chk(zor_check_ieee_support)},
-    {IPROC_IEEE_SUPPORT_DIVIDE, "x:u:0:o", false, chk(zor_check_ieee_support)},
-    {IPROC_IEEE_SUPPORT_INF, "x:u:0:o", false, chk(zor_check_ieee_support)},
-    {IPROC_IEEE_SUPPORT_NAN, "x:u:0:o", false, chk(zor_check_ieee_support)},
-    {IPROC_IEEE_SUPPORT_ROUNDING, "round:u:0 x:u:0:o", false,
-     chk(zor_check_ieee_support_rounding)},
-    {IPROC_IEEE_SUPPORT_SQRT, "x:u:0:o", false, chk(zor_check_ieee_support)},
-    {IPROC_IEEE_SUPPORT_STANDARD, "x:u:0:o", false, chk(zor_check_ieee_support)},
-    {IPROC_IEEE_SUPPORT_UNDERFLOW_CONTROL, "x:u:0:o", false, chk(zor_check_ieee_support)},
-    {IPROC_IEEE_CLASS, "x:u:0", false, chk(zor_check_ieee_class)},
-    {IPROC_IEEE_COPY_SIGN, "x:u:0 y:u:0", false, chk(zor_check_ieee_real2)},
-    {IPROC_IEEE_IS_FINITE, "x:u:0", false, chk(zor_check_ieee_is_finite)},
-    {IPROC_IEEE_IS_NAN, "x:u:0", false, chk(zor_check_ieee_is_nan)},
-    {IPROC_IEEE_IS_NEGATIVE, "x:u:0", false, chk(zor_check_ieee_is_negative)},
-    {IPROC_IEEE_IS_NORMAL, "x:u:0", false, chk(zor_check_ieee_is_normal)},
-    {IPROC_IEEE_LOGB, "x:u:0", false, chk(zor_check_x)},
-    {IPROC_IEEE_NEXT_AFTER, "x:u:0 y:u:0", false, chk(zor_check_ieee_real2)},
-    {IPROC_IEEE_REM, "x:u:0 y:u:0", false, chk(zor_check_ieee_real2)},
-    {IPROC_IEEE_RINT, "x:u:0", false, chk(zor_check_x)},
-    {IPROC_IEEE_SCALB, "x:u:0 i:u:0", false, chk(zor_check_ieee_scalb)},
-    {IPROC_IEEE_UNORDERED, "x:u:0 y:u:0", false, chk(zor_check_ieee_real2)},
-    {IPROC_IEEE_VALUE, "x:u:0 class:u:0", false, chk(zor_check_ieee_value)},
-    {IPROC_IEEE_GET_ROUNDING_MODE, "round_value:u:0:w", true,
-     chk(zor_check_ieee_get_rounding_mode)},
-    {IPROC_IEEE_GET_UNDERFLOW_MODE, "gradual:l:dl:w", true,
-     chk(zor_check_ieee_get_underflow_mode)},
-    {IPROC_IEEE_SET_ROUNDING_MODE, "round_value:u:0", true,
-     chk(zor_check_ieee_set_rounding_mode)},
-    {IPROC_IEEE_SET_UNDERFLOW_MODE, "gradual:l:dl", true, chk(zor_check_ieee_set_underflow_mode)},
-    {IPROC_IEEE_SELECTED_REAL_KIND, "p:u:0:o r:u:0:o", false,
-     chk(zor_check_ieee_selected_real_kind)},
+#include "intrinsics/module_procedures.def"
 };
+#undef ZOR_MODPROC
 static_assert(std::size(modproc_rows) == IPROC_LAST - 1);
 
 }  // namespace
@@ -1312,7 +1268,8 @@ static const modproc_row *sort_and_check_modproc(zor_symbol *sym, zor_actual_arg
   return row;
 }
 
-// The module type of code `itype` seen from the current scope.
+// The module type of code `itype` seen from the current scope (the
+// callers make sure that there is one).
 static zor_symbol *intrinsic_type(internal_type itype) {
   for (zor_namespace *ns = zor_current_ns; ns != nullptr; ns = ns->parent)
     if (ns->itypes[itype] != nullptr) return ns->itypes[itype];

@@ -124,14 +124,6 @@ static void like_first_kind(zor_expr *e, const char *pattern, zor_expr *x,
   e->value.function.iname = zor_get_fstring(pattern, x->ts.kind);
 }
 
-// The resolvers of elemental_functions.def: each calls like_first or
-// like_first_kind with its pattern, the first argument, and every argument.
-#define ZOR_ELEMENTAL(name, form, pattern, ...)                   \
-  void zor_resolve_##name(zor_expr *e, ZOR_RESOLVER_PARAMS(__VA_ARGS__)) { \
-    form(e, pattern, ZOR_FIRST_ARGUMENT(__VA_ARGS__), {__VA_ARGS__}); \
-  }
-#include "intrinsics/elemental_functions.def"
-#undef ZOR_ELEMENTAL
 
 
 void zor_resolve_abs(zor_expr *e, zor_expr *a) {
@@ -140,14 +132,12 @@ void zor_resolve_abs(zor_expr *e, zor_expr *a) {
 }
 
 
-void zor_resolve_scale(zor_expr *e, zor_expr *x, zor_expr *i) {
+// SCALE and SET_EXPONENT: like_first_kind, with I at the first integer kind.
+static void real_by_int(zor_expr *e, const char *pattern, zor_expr *x, zor_expr *i) {
   default_int(i);
-  like_first_kind(e, "_zor_scale_%d", x, {x, i});
+  like_first_kind(e, pattern, x, {x, i});
 }
-void zor_resolve_set_exponent(zor_expr *e, zor_expr *x, zor_expr *i) {
-  default_int(i);
-  like_first_kind(e, "_zor_set_exponent_%d", x, {x, i});
-}
+
 void zor_resolve_nearest(zor_expr *e, zor_expr *x, zor_expr *s) {
   e->ts = x->ts;
   elemental_rank(e, {x, s});
@@ -169,23 +159,17 @@ void zor_resolve_ishftc(zor_expr *e, zor_expr *i, zor_expr *shift, zor_expr *siz
   e->value.function.iname = zor_get_string("_zor_ishftc");
 }
 
+// ADJUSTL and ADJUSTR leave the routine name alone.
 void zor_resolve_adjustl(zor_expr *e, zor_expr *string) {
   e->ts = string->ts;
   elemental_rank(e, {string});
 }
-void zor_resolve_adjustr(zor_expr *e, zor_expr *string) {
-  e->ts = string->ts;
-  elemental_rank(e, {string});
-}
+void zor_resolve_adjustr(zor_expr *e, zor_expr *string) { zor_resolve_adjustl(e, string); }
 
-// Functions of X whose result is X's type (the Bessel and gamma functions).
-void zor_resolve_besjn(zor_expr *e, zor_expr *n, zor_expr *x) {
+// BESJN and BESYN: X's type, with N at the first integer kind.
+static void bessel_n(zor_expr *e, const char *pattern, zor_expr *n, zor_expr *x) {
   default_int(n);
-  like_first_kind(e, "_zor_besjn_%d", x, {n, x});
-}
-void zor_resolve_besyn(zor_expr *e, zor_expr *n, zor_expr *x) {
-  default_int(n);
-  like_first_kind(e, "_zor_besyn_%d", x, {n, x});
+  like_first_kind(e, pattern, x, {n, x});
 }
 
 // ---------------------------------------------------------------------------
@@ -198,15 +182,11 @@ void zor_resolve_aimag(zor_expr *e, zor_expr *z) {
   e->value.function.iname = zor_get_fstring("_zor_aimag_%d", z->ts.kind);
 }
 
-void zor_resolve_aint(zor_expr *e, zor_expr *a, zor_expr *kind) {
+// AINT and ANINT: A's type, of KIND (A's kind without it).
+static void real_rounding(zor_expr *e, const char *pattern, zor_expr *a, zor_expr *kind) {
   set_type(e, a->ts.type, kind_value(kind, a->ts.kind));
   elemental_rank(e, {a});
-  e->value.function.iname = zor_get_fstring("_zor_aint%d_%d", e->ts.kind, a->ts.kind);
-}
-void zor_resolve_anint(zor_expr *e, zor_expr *a, zor_expr *kind) {
-  set_type(e, a->ts.type, kind_value(kind, a->ts.kind));
-  elemental_rank(e, {a});
-  e->value.function.iname = zor_get_fstring("_zor_anint%d_%d", e->ts.kind, a->ts.kind);
+  e->value.function.iname = zor_get_fstring(pattern, e->ts.kind, a->ts.kind);
 }
 
 // A character of `kind` and length 1, named by that kind.
@@ -235,16 +215,7 @@ static void rounding(zor_expr *e, const char *pattern, zor_expr *a, zor_expr *ki
   elemental_rank(e, {a});
   e->value.function.iname = zor_get_fstring(pattern, e->ts.kind, a->ts.kind);
 }
-void zor_resolve_ceiling(zor_expr *e, zor_expr *a, zor_expr *kind) {
-  rounding(e, "_zor_ceiling_%d_r%d", a, kind);
-}
-void zor_resolve_floor(zor_expr *e, zor_expr *a, zor_expr *kind) {
-  rounding(e, "_zor_floor_%d_r%d", a, kind);
-}
-void zor_resolve_nint(zor_expr *e, zor_expr *a, zor_expr *kind) {
-  rounding(e, "_zor_nint_%d_r%d", a, kind);
-}
-void zor_resolve_idnint(zor_expr *e, zor_expr *a) { zor_resolve_nint(e, a, nullptr); }
+void zor_resolve_idnint(zor_expr *e, zor_expr *a) { rounding(e, "_zor_nint_%d_r%d", a, nullptr); }
 
 void zor_resolve_cmplx(zor_expr *e, zor_expr *x, zor_expr *y, zor_expr *kind) {
   set_type(e, BT_COMPLEX, kind_value(kind, zor_default_real_kind(1)));
@@ -258,16 +229,13 @@ void zor_resolve_dble(zor_expr *e, zor_expr *a) {
   e->value.function.iname = zor_get_fstring("_zor_dble_%c%d", letter(a), a->ts.kind);
 }
 
-void zor_resolve_exponent(zor_expr *e, zor_expr *x) {
+// An integer of the first integer kind (EXPONENT, ICHAR and the string
+// inquiries), the routine named by the kind of `x`.
+static void first_integer(zor_expr *e, const char *pattern, zor_expr *x,
+                          std::initializer_list<zor_expr *> args) {
   set_type(e, BT_INTEGER, first_integer_kind());
-  elemental_rank(e, {x});
-  e->value.function.iname = zor_get_fstring("_zor_exponent_%d", x->ts.kind);
-}
-
-void zor_resolve_ichar(zor_expr *e, zor_expr *c) {
-  set_type(e, BT_INTEGER, first_integer_kind());
-  elemental_rank(e, {c});
-  e->value.function.iname = zor_get_fstring("_zor_ichar_%d", c->ts.kind);
+  elemental_rank(e, args);
+  e->value.function.iname = zor_get_fstring(pattern, x->ts.kind);
 }
 
 void zor_resolve_int(zor_expr *e, zor_expr *a, zor_expr *kind) {
@@ -292,41 +260,18 @@ void zor_resolve_logical(zor_expr *e, zor_expr *l, zor_expr *kind) {
       zor_get_fstring("_zor_logical_%d_%c%d", e->ts.kind, letter(l), l->ts.kind);
 }
 
-void zor_resolve_isnan(zor_expr *e, zor_expr *x) {
+// A default logical (ISNAN, IS_IOSTAT_END, IS_IOSTAT_EOR), the routine
+// named by the kind of `x`.
+static void default_logical_result(zor_expr *e, const char *pattern, zor_expr *x,
+                                   std::initializer_list<zor_expr *> args) {
   set_type(e, BT_LOGICAL, zor_default_logical_kind());
-  elemental_rank(e, {x});
-  e->value.function.iname = zor_get_fstring("_zor_isnan_%d", x->ts.kind);
-}
-
-void zor_resolve_is_iostat_end(zor_expr *e, zor_expr *i) {
-  set_type(e, BT_LOGICAL, zor_default_logical_kind());
-  elemental_rank(e, {i});
-  e->value.function.iname = zor_get_fstring("_zor_is_iostat_end_%d", i->ts.kind);
-}
-void zor_resolve_is_iostat_eor(zor_expr *e, zor_expr *i) {
-  set_type(e, BT_LOGICAL, zor_default_logical_kind());
-  elemental_rank(e, {i});
-  e->value.function.iname = zor_get_fstring("_zor_is_iostat_eor_%d", i->ts.kind);
+  elemental_rank(e, args);
+  e->value.function.iname = zor_get_fstring(pattern, x->ts.kind);
 }
 
 // LEN_TRIM, SCAN and VERIFY are elemental in their string; LEN is not.
-static void string_inquiry(zor_expr *e, const char *pattern, zor_expr *string,
-                           std::initializer_list<zor_expr *> args) {
-  set_type(e, BT_INTEGER, first_integer_kind());
-  elemental_rank(e, args);
-  e->value.function.iname = zor_get_fstring(pattern, string->ts.kind);
-}
 void zor_resolve_len(zor_expr *e, zor_expr *string) {
-  string_inquiry(e, "_zor_len_%d", string, {});
-}
-void zor_resolve_len_trim(zor_expr *e, zor_expr *string) {
-  string_inquiry(e, "_zor_len_trim_%d", string, {string});
-}
-void zor_resolve_scan(zor_expr *e, zor_expr *string, zor_expr *set, zor_expr *back) {
-  string_inquiry(e, "_zor_scan_%d", string, {string, set, back});
-}
-void zor_resolve_verify(zor_expr *e, zor_expr *string, zor_expr *set, zor_expr *back) {
-  string_inquiry(e, "_zor_verify_%d", string, {string, set, back});
+  first_integer(e, "_zor_len_%d", string, {});
 }
 
 // A character of the string's kind whose length is known only at run time.
@@ -377,12 +322,6 @@ static void mask_reduction(zor_expr *e, const char *pattern, zor_expr *mask, zor
   e->value.function.iname =
       zor_get_fstring(pattern, dim != nullptr && mask->rank > 1 ? "d" : "", mask->ts.kind);
 }
-void zor_resolve_all(zor_expr *e, zor_expr *mask, zor_expr *dim) {
-  mask_reduction(e, "_zor_all%s_%d", mask, dim);
-}
-void zor_resolve_any(zor_expr *e, zor_expr *mask, zor_expr *dim) {
-  mask_reduction(e, "_zor_any%s_%d", mask, dim);
-}
 
 void zor_resolve_count(zor_expr *e, zor_expr *mask, zor_expr *dim) {
   default_int(dim);
@@ -406,22 +345,12 @@ static void array_reduction(zor_expr *e, const char *pattern, zor_expr *array, z
                                                          : (scalar_mask ? "1" : "");
   e->value.function.iname = zor_get_fstring(pattern, suffix, letter(array), array->ts.kind);
 }
-void zor_resolve_sum(zor_expr *e, zor_expr *array, zor_expr *dim, zor_expr *mask) {
-  array_reduction(e, "_zor_sum%s_%c%d", array, dim, mask);
-}
-void zor_resolve_product(zor_expr *e, zor_expr *array, zor_expr *dim, zor_expr *mask) {
-  array_reduction(e, "_zor_product%s_%c%d", array, dim, mask);
-}
-void zor_resolve_maxval(zor_expr *e, zor_expr *array, zor_expr *dim, zor_expr *mask) {
-  array_reduction(e, "_zor_maxval%s_%c%d", array, dim, mask);
-}
-void zor_resolve_minval(zor_expr *e, zor_expr *array, zor_expr *dim, zor_expr *mask) {
-  array_reduction(e, "_zor_minval%s_%c%d", array, dim, mask);
-}
 
 // MAXLOC and MINLOC: without DIM a vector of one subscript per dimension;
 // with DIM the array's shape less that dimension, when both are known.
-static void location(zor_expr *e, const char *pattern, zor_expr *array, zor_expr *dim) {
+// The MASK plays no part.
+static void location(zor_expr *e, const char *pattern, zor_expr *array, zor_expr *dim,
+                     zor_expr *) {
   default_int(dim);
   set_type(e, BT_INTEGER, first_integer_kind());
   e->shape = nullptr;
@@ -445,12 +374,6 @@ static void location(zor_expr *e, const char *pattern, zor_expr *array, zor_expr
     }
   }
   e->value.function.iname = zor_get_fstring(pattern, suffix, letter(array), array->ts.kind);
-}
-void zor_resolve_maxloc(zor_expr *e, zor_expr *array, zor_expr *dim, zor_expr *) {
-  location(e, "_zor_maxloc%s_%c%d", array, dim);
-}
-void zor_resolve_minloc(zor_expr *e, zor_expr *array, zor_expr *dim, zor_expr *) {
-  location(e, "_zor_minloc%s_%c%d", array, dim);
 }
 
 // ---------------------------------------------------------------------------
@@ -618,16 +541,39 @@ void zor_resolve_transpose(zor_expr *e, zor_expr *matrix) {
 // Timing functions
 // ---------------------------------------------------------------------------
 
-void zor_resolve_dtime(zor_expr *e, zor_expr *) {
+// DTIME and ETIME: a scalar of the first real kind; the routine is `name`.
+static void timing(zor_expr *e, const char *name, zor_expr *) {
   set_type(e, BT_REAL, zor_real_kinds[0].kind);
   e->rank = 0;
-  e->value.function.iname = zor_get_string("_zor_dtime_f");
+  e->value.function.iname = zor_get_string(name);
 }
-void zor_resolve_etime(zor_expr *e, zor_expr *) {
-  set_type(e, BT_REAL, zor_real_kinds[0].kind);
-  e->rank = 0;
-  e->value.function.iname = zor_get_string("_zor_etime_f");
-}
+
+// ---------------------------------------------------------------------------
+// The resolvers that follow a pattern
+// ---------------------------------------------------------------------------
+
+// The rows of resolvers.def: an elemental row calls its form with the
+// pattern, the first argument and every argument; another row calls its
+// form with the pattern and the arguments.
+#define ZOR_RESOLVER_PARAMS_1(a) zor_expr *a
+#define ZOR_RESOLVER_PARAMS_2(a, b) zor_expr *a, zor_expr *b
+#define ZOR_RESOLVER_PARAMS_3(a, b, c) zor_expr *a, zor_expr *b, zor_expr *c
+#define ZOR_RESOLVER_PICK(_1, _2, _3, name, ...) name
+#define ZOR_RESOLVER_PARAMS(...)                                               \
+  ZOR_RESOLVER_PICK(__VA_ARGS__, ZOR_RESOLVER_PARAMS_3, ZOR_RESOLVER_PARAMS_2, \
+                    ZOR_RESOLVER_PARAMS_1)(__VA_ARGS__)
+#define ZOR_FIRST_ARGUMENT(first, ...) first
+#define ZOR_ELEMENTAL(name, form, pattern, ...)                            \
+  void zor_resolve_##name(zor_expr *e, ZOR_RESOLVER_PARAMS(__VA_ARGS__)) { \
+    form(e, pattern, ZOR_FIRST_ARGUMENT(__VA_ARGS__), {__VA_ARGS__});      \
+  }
+#define ZOR_RESOLVER(name, form, pattern, ...)                             \
+  void zor_resolve_##name(zor_expr *e, ZOR_RESOLVER_PARAMS(__VA_ARGS__)) { \
+    form(e, pattern, __VA_ARGS__);                                         \
+  }
+#include "intrinsics/resolvers.def"
+#undef ZOR_ELEMENTAL
+#undef ZOR_RESOLVER
 
 // ---------------------------------------------------------------------------
 // Subroutines

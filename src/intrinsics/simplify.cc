@@ -836,6 +836,7 @@ static zor_expr *complex_function(zor_expr *z, wide_parts (*f)(wide_parts)) {
   return complex_from_wide(f(wide_of(z)), z);
 }
 
+// Elementary functions of a real constant, correctly rounded to its kind.
 zor_expr *zor_simplify_sqrt(zor_expr *x) {
   if (constant_of(x, BT_COMPLEX)) return complex_function(x, complex_sqrt);
   return real_function(x, bg_sqrt);

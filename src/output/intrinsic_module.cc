@@ -374,6 +374,54 @@ void zor_module_type(const char *name, internal_type itype) {
   }
 }
 
+// The name of the type of code `itype` in the module that defines it.
+static const char *internal_type_name(internal_type itype) {
+  static constexpr struct {
+    internal_type itype;
+    const char *name;
+  } names[] = {{ITYPE_C_PTR, "c_ptr"},
+               {ITYPE_C_FUNPTR, "c_funptr"},
+               {ITYPE_IEEE_CLASS, "ieee_class_type"},
+               {ITYPE_IEEE_FLAG, "ieee_flag_type"},
+               {ITYPE_IEEE_STATUS, "ieee_status_type"},
+               {ITYPE_IEEE_ROUND, "ieee_round_type"},
+               {ITYPE_IEEE_FEATURES, "ieee_features_type"}};
+  for (const auto &n : names)
+    if (n.itype == itype) return n.name;
+  zor_internal_error("internal_type_name(): Bad type");
+}
+
+void zor_module_result_type(internal_proc iproc) {
+  switch (iproc) {
+    case IPROC_C_LOC: (void)zor_internal_type(ITYPE_C_PTR); break;
+    case IPROC_C_FUNLOC: (void)zor_internal_type(ITYPE_C_FUNPTR); break;
+    case IPROC_IEEE_CLASS: (void)zor_internal_type(ITYPE_IEEE_CLASS); break;
+    default: break;
+  }
+}
+
+zor_symbol *zor_internal_type(internal_type itype) {
+  for (zor_namespace *ns = zor_current_ns; ns != nullptr; ns = ns->parent)
+    if (ns->itypes[itype] != nullptr) return ns->itypes[itype];
+  // A procedure reached through another module's file arrives without the
+  // type of its result; the unit gets a hidden one of its own.
+  zor_namespace *top = zor_current_ns;
+  while (top->parent != nullptr) top = top->parent;
+  zor_symbol *sym = zor_new_symbol(zor_get_string(internal_type_name(itype)), top);
+  sym->module = intrinsic_module_name();
+  sym->declared_at = zor_current_locus;
+  sym->attr.use_assoc = 1;
+  sym->attr.flavor = FL_DERIVED;
+  sym->attr.itype = itype;
+  sym->attr.used = 1;
+  sym->component_access = ACCESS_PRIVATE;
+  zor_symtree *st = zor_new_symtree(&top->sym_root, unique_name());
+  st->n.sym = sym;
+  sym->refs++;
+  top->itypes[itype] = sym;
+  return sym;
+}
+
 // ---------------------------------------------------------------------------
 // USE of an intrinsic module
 // ---------------------------------------------------------------------------

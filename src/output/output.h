@@ -192,6 +192,15 @@ void zor_module_proc(const char *name, internal_proc iproc);
 // their type.
 void zor_module_type(const char *name, internal_type itype);
 
+// The type of code `itype` seen from the current scope; when none is
+// visible (a procedure of an intrinsic module used through a module file),
+// a hidden one is made in the outermost scope of the unit.
+zor_symbol *zor_internal_type(internal_type itype);
+// Makes sure that the result type of the intrinsic module function `iproc`,
+// if it has one of the modules' types, is visible (zor_internal_type), as
+// checking a reference to it needs.
+void zor_module_result_type(internal_proc iproc);
+
 // ---------------------------------------------------------------------------
 // Process-wide state
 // ---------------------------------------------------------------------------

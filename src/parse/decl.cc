@@ -1626,7 +1626,6 @@ syntax:
 // scope, one for each type and kind (a character length or a derived type
 // gets one of its own), named so that it cannot meet a user's name.
 static match typed_interface(zor_symbol **result) {
-  static int serial = 0;
   zor_locus start = zor_current_locus;
   zor_typespec ts;
   match m = zor_match_type_spec(&ts, 1);
@@ -1637,8 +1636,12 @@ static match typed_interface(zor_symbol **result) {
   std::string type = zor_basic_typename(ts.type);
   for (char &c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const bool shared = ts.type != BT_CHARACTER && ts.type != BT_DERIVED;
-  const char *name = shared ? zor_get_fstring("_%s_%d", type.c_str(), ts.kind)
-                            : zor_get_fstring("_%s_%d_%d", type.c_str(), ts.kind, ++serial);
+  const char *name = zor_get_fstring("_%s_%d", type.c_str(), ts.kind);
+  // One of its own: the first number not yet taken in the scope.
+  for (int k = 1; !shared; k++) {
+    name = zor_get_fstring("_%s_%d_%d", type.c_str(), ts.kind, k);
+    if (zor_find_symtree(zor_current_ns->sym_root, name) == nullptr) break;
+  }
   zor_symbol *sym = nullptr;
   if (zor_get_symbol(name, nullptr, &sym) != 0 || sym == nullptr) return MATCH_ERROR;
   if (sym->attr.flavor != FL_PROCEDURE) {

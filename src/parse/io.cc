@@ -1222,6 +1222,27 @@ static zor_try reference_labels(std::initializer_list<zor_st_label *> labels) {
     if (resolve_tag(__VA_ARGS__) == FAILURE) return FAILURE;    \
   } while (0)
 
+// Whether `e` is the character constant `value` (lower case), ignoring case.
+static bool constant_value(const zor_expr *e, const char *value) {
+  if (e == nullptr || e->type != EXPR_CONSTANT || e->ts.type != BT_CHARACTER) return false;
+  const opt_value values[] = {{value, 0}, {nullptr, 0}};
+  return allowed_value(e, values);
+}
+
+// The specifiers of an OPEN that cannot go together, when their values are
+// constants.
+static zor_try open_combination(const zor_open *o) {
+  if (o->file != nullptr && constant_value(o->status, "scratch")) {
+    zor_error("FILE tag at %L cannot be given with STATUS='SCRATCH'", &o->file->where);
+    return FAILURE;
+  }
+  if (o->position != nullptr && constant_value(o->access, "direct")) {
+    zor_error("POSITION tag at %L cannot be given with ACCESS='DIRECT'", &o->position->where);
+    return FAILURE;
+  }
+  return SUCCESS;
+}
+
 zor_try zor_resolve_open(zor_open *o) {
   RESOLVE(&tag_unit, o->unit);
   RESOLVE(&tag_iostat, o->iostat, true);
@@ -1237,6 +1258,7 @@ zor_try zor_resolve_open(zor_open *o) {
   RESOLVE(&tag_e_pad, o->pad);
   RESOLVE(&tag_decimal, o->decimal);
   RESOLVE(&tag_convert, o->convert);
+  if (open_combination(o) == FAILURE) return FAILURE;
   return reference_labels({o->err});
 }
 

@@ -9,6 +9,7 @@
 
 #include "arith/arith.h"
 #include "intrinsics/intrinsics.h"
+#include "output/output.h"
 #include "parse/parse.h"
 #include "resolve/resolve.h"
 
@@ -1167,13 +1168,9 @@ static void module_function_type(zor_expr *e, zor_symbol *sym) {
       e->ts.kind = zor_default_integer_kind(1);
       break;
     case IPROC_IEEE_CLASS:
-      for (zor_namespace *ns = zor_current_ns; ns != nullptr; ns = ns->parent)
-        if (zor_symbol *t = ns->itypes[ITYPE_IEEE_CLASS]; t != nullptr) {
-          zor_clear_ts(&e->ts);
-          e->ts.type = BT_DERIVED;
-          e->ts.derived = t;
-          break;
-        }
+      zor_clear_ts(&e->ts);
+      e->ts.type = BT_DERIVED;
+      e->ts.derived = zor_internal_type(ITYPE_IEEE_CLASS);
       break;
     default:
       zor_clear_ts(&e->ts);
@@ -1252,6 +1249,7 @@ static zor_try bind_function(zor_expr *e, zor_symbol *s) {
 // A procedure of an intrinsic module is checked by its own rules, which
 // also fix the result (or fold the reference to a constant).
 static zor_try bind_module_function(zor_expr *e, zor_symbol *s) {
+  zor_module_result_type(s->attr.iproc);
   if (zor_check_intrinsic_modfunc(s, e) == FAILURE) return FAILURE;
   if (e->type != EXPR_FUNCTION) return SUCCESS;
   zor_typespec ts = e->ts;

@@ -1578,8 +1578,10 @@ static zor_try check_init_function(zor_expr *e) {
     if (a->type != ARG_ALT_RETURN && check_init_expr(a->u.expr) == FAILURE) return FAILURE;
   // A procedure of an intrinsic module is checked by its own rules.
   if (e->symbol != nullptr && e->symbol->attr.iproc != IPROC_NONE &&
-      e->value.function.pointer == nullptr)
+      e->value.function.pointer == nullptr) {
+    zor_module_result_type(e->symbol->attr.iproc);
     return zor_check_intrinsic_modfunc(e->symbol, e);
+  }
   // A reference that names an intrinsic is matched with its errors shown;
   // it then fails with the matcher's own message.
   bool intrinsic = names_intrinsic(e);

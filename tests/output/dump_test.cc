@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+#include "source_fixture.h"
 #include "trees.h"
 
 using namespace trees;
@@ -99,11 +100,7 @@ struct DumpTest : ::testing::Test {
 
   void load(const std::string &file, const std::string &text) {
     source = dir + "/" + file;
-    write_file(source, text);
-    zor_source_file = zor_get_string(source.c_str());
-    zor_scanner_done_1();
-    zor_scanner_init_1();
-    ASSERT_EQ(zor_new_file(), SUCCESS);
+    read_source_text(zor_get_string(source.c_str()), text);
   }
 
   std::string dumped(const std::string &name = "t.zor") {

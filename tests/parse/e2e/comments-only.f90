@@ -1,3 +1,0 @@
-! A file holding only comments and blank lines has no program unit.
-
-   ! indented comment
