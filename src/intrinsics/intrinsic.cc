@@ -477,14 +477,35 @@ struct modproc_row {
   const char *formals;
   bool subroutine;
   zor_check_f check;
+  const char *routine;  // formatted with the kind of X, or none
 };
 
-#define ZOR_MODPROC(id, f, subroutine, c) {IPROC_##id, f, subroutine != 0, chk(c)},
+#define ZOR_MODPROC(id, f, subroutine, c, routine) \
+  {IPROC_##id, f, subroutine != 0, chk(c), routine},
 constexpr modproc_row modproc_rows[] = {
 #include "intrinsics/module_procedures.def"
 };
 #undef ZOR_MODPROC
 static_assert(std::size(modproc_rows) == IPROC_LAST - 1);
+
+// The procedures whose routine zor_check_intrinsic_modfunc takes from the row.
+constexpr bool routine_from_row(internal_proc id) {
+  switch (id) {
+    case IPROC_IEEE_CLASS: case IPROC_IEEE_IS_FINITE: case IPROC_IEEE_IS_NAN:
+    case IPROC_IEEE_IS_NEGATIVE: case IPROC_IEEE_IS_NORMAL: case IPROC_IEEE_UNORDERED:
+    case IPROC_IEEE_VALUE: case IPROC_IEEE_COPY_SIGN: case IPROC_IEEE_LOGB:
+    case IPROC_IEEE_NEXT_AFTER: case IPROC_IEEE_REM: case IPROC_IEEE_RINT:
+    case IPROC_IEEE_SCALB:
+      return true;
+    default:
+      return false;
+  }
+}
+static_assert([] {
+  for (const modproc_row &r : modproc_rows)
+    if (routine_from_row(r.id) != (r.routine != nullptr)) return false;
+  return true;
+}(), "a row names its routine exactly when the call takes it from the row");
 
 }  // namespace
 
@@ -1315,43 +1336,19 @@ zor_try zor_check_intrinsic_modfunc(zor_symbol *sym, zor_expr *e) {
       return SUCCESS;
     case IPROC_IEEE_CLASS:
       set_result(e, BT_DERIVED, 0, intrinsic_type(ITYPE_IEEE_CLASS), rank,
-                 zor_get_fstring("_zor_class_%d", xkind));
+                 zor_get_fstring(row->routine, xkind));
       break;
-    case IPROC_IEEE_IS_FINITE:
-      set_result(e, BT_LOGICAL, dl, nullptr, rank, zor_get_fstring("_zor_is_finite_%d", xkind));
-      break;
-    case IPROC_IEEE_IS_NAN:
-      set_result(e, BT_LOGICAL, dl, nullptr, rank, zor_get_fstring("_zor_isnan_%d", xkind));
-      break;
-    case IPROC_IEEE_IS_NEGATIVE:
-      set_result(e, BT_LOGICAL, dl, nullptr, rank,
-                 zor_get_fstring("_zor_is_negative_%d", xkind));
-      break;
-    case IPROC_IEEE_IS_NORMAL:
-      set_result(e, BT_LOGICAL, dl, nullptr, rank, zor_get_fstring("_zor_is_normal_%d", xkind));
-      break;
-    case IPROC_IEEE_UNORDERED:
-      set_result(e, BT_LOGICAL, dl, nullptr, rank, zor_get_fstring("_zor_unordered_%d", xkind));
+    case IPROC_IEEE_IS_FINITE: case IPROC_IEEE_IS_NAN: case IPROC_IEEE_IS_NEGATIVE:
+    case IPROC_IEEE_IS_NORMAL: case IPROC_IEEE_UNORDERED:
+      set_result(e, BT_LOGICAL, dl, nullptr, rank, zor_get_fstring(row->routine, xkind));
       break;
     case IPROC_IEEE_VALUE:
-      set_result(e, BT_REAL, xkind, nullptr, arg_rank(y), zor_get_fstring("_zor_value_%d", xkind));
+      set_result(e, BT_REAL, xkind, nullptr, arg_rank(y), zor_get_fstring(row->routine, xkind));
       break;
     case IPROC_IEEE_COPY_SIGN: case IPROC_IEEE_LOGB: case IPROC_IEEE_NEXT_AFTER:
-    case IPROC_IEEE_REM: case IPROC_IEEE_RINT: case IPROC_IEEE_SCALB: {
-      static constexpr struct {
-        internal_proc id;
-        const char *pattern;
-      } names[] = {{IPROC_IEEE_COPY_SIGN, "_zor_copy_sign_%d"},
-                   {IPROC_IEEE_LOGB, "_zor_logb_%d"},
-                   {IPROC_IEEE_NEXT_AFTER, "_zor_next_after_%d"},
-                   {IPROC_IEEE_REM, "_zor_rem_%d"},
-                   {IPROC_IEEE_RINT, "_zor_rint_%d"},
-                   {IPROC_IEEE_SCALB, "_zor_scalb_%d"}};
-      for (const auto &n : names)
-        if (n.id == row->id)
-          set_result(e, BT_REAL, xkind, nullptr, rank, zor_get_fstring(n.pattern, xkind));
+    case IPROC_IEEE_REM: case IPROC_IEEE_RINT: case IPROC_IEEE_SCALB:
+      set_result(e, BT_REAL, xkind, nullptr, rank, zor_get_fstring(row->routine, xkind));
       break;
-    }
     case IPROC_IEEE_SELECTED_REAL_KIND: {
       zor_expr *folded = zor_simplify_selected_real_kind(x, y);
       if (folded == &zor_bad_expr) return FAILURE;

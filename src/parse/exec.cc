@@ -1183,6 +1183,15 @@ match zor_match_call() {
     const sym_flavor fl = sym->attr.flavor;
     if ((fl == FL_VARIABLE && sym->attr.pointer) ||
         (fl != FL_UNKNOWN && fl != FL_PROCEDURE && fl != FL_VARIABLE)) {
+      // CALL of a procedure pointer without an argument list.
+      if (fl == FL_VARIABLE && sym->ts.type == BT_PROCEDURE) {
+        const zor_locus here = zor_current_locus;
+        if (zor_match_eos() == MATCH_YES) {
+          pointer = zor_get_variable_expr(sym, &where);
+          goto done;
+        }
+        zor_current_locus = here;
+      }
       m = zor_match_call_expr(sym, &pointer);
       if (m == MATCH_NO) goto syntax;
       if (m != MATCH_YES) return m;

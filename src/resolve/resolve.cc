@@ -490,7 +490,7 @@ static zor_try resolve_call(zor_code *c) {
 
   if (zor_expr *ptr = c->ext.sub.pointer) {
     zor_symbol *p = ptr->symbol;
-    zor_symbol *intf = p != nullptr ? p->ts.interface : nullptr;
+    zor_symbol *intf = p != nullptr ? zor_interface_symbol(p->ts.interface) : nullptr;
     if (p != nullptr && intf != nullptr && intf->attr.function) {
       zor_error("Procedure pointer '%s' at %L has a FUNCTION interface and "
                 "cannot be called", p->name, &c->where);

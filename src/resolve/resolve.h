@@ -48,6 +48,10 @@ bool zor_impure_variable(zor_symbol *sym);
 // (a symbol already resolved, or being resolved, is SUCCESS at once).
 // FAILURE after reporting the first error.
 zor_try resolve_symbol(zor_symbol *sym);
+// The procedure that the interface name `ifc` of a PROCEDURE declaration
+// stands for: the host's, when the name was met before the host defined it
+// (a module procedure contained later).
+zor_symbol *zor_interface_symbol(zor_symbol *ifc);
 // Every symbol of a namespace's tree; FAILURE when one failed (each is
 // still resolved and reports its own first error).
 zor_try resolve_symbols(zor_namespace *ns);

@@ -826,6 +826,24 @@ static bool explicit_interface(const zor_symbol *ifc, int depth = 0) {
   return false;
 }
 
+zor_symbol *zor_interface_symbol(zor_symbol *ifc) {
+  // Only a bare name counts as met too early: anything declared of it in
+  // its own scope makes it that scope's own procedure.
+  for (int depth = 0; ifc != nullptr && depth < 32; depth++) {
+    const symbol_attribute &a = ifc->attr;
+    if (a.if_source != IFSRC_UNKNOWN || ifc->formal != nullptr || a.dummy || a.external ||
+        a.intrinsic || a.use_assoc || a.proc != PROC_UNKNOWN || ifc->ns == nullptr)
+      return ifc;
+    zor_symbol *host = nullptr;
+    for (zor_namespace *ns = ifc->ns->parent; ns != nullptr && host == nullptr; ns = ns->parent)
+      if (zor_symtree *st = zor_find_symtree(ns->sym_root, ifc->name); st != nullptr)
+        host = st->n.sym;
+    if (host == nullptr || host == ifc) return ifc;
+    ifc = host;
+  }
+  return ifc;
+}
+
 zor_try resolve_symbol(zor_symbol *sym) {
   if (sym == nullptr || sym->attr.resolved || sym->attr.current) return SUCCESS;
   if (sym->ts.type == BT_PROCEDURE && sym->ts.interface != nullptr &&

@@ -1354,7 +1354,7 @@ static zor_try resolve_procvar_f(zor_expr *e) {
   } else if (zor_resolve_expr(p) == FAILURE) {
     return FAILURE;
   }
-  zor_symbol *iface = p->ts.interface;
+  zor_symbol *iface = zor_interface_symbol(p->ts.interface);
   const char *name = p->symbol != nullptr ? p->symbol->name : "";
   if (iface != nullptr) {
     if (iface->attr.subroutine) {

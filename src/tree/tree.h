@@ -959,6 +959,8 @@ void zor_save_symbol_data(zor_symbol *sym);
 // Frees the symbol's array and coarray specifications, components, value,
 // namelist items, formal namespace, formal list and the record.
 void zor_free_symbol(zor_symbol *sym);
+// Frees a list of components with their specifications and initializers.
+void zor_free_components(zor_component *c);
 // Drops one symtree reference; frees the symbol when none is left.
 void zor_release_symbol(zor_symbol *sym);
 
