@@ -1181,6 +1181,16 @@ zor_charlen *zor_get_charlen(zor_namespace *ns = nullptr);
 // `n` slots of the shape pool, each none; they live until zor_expr_done_1,
 // which releases the numbers stored in them.
 bignum *zor_get_shape(int n);
+// A place in the shape pool.  zor_release_shapes_since releases the numbers
+// stored in the slots taken since `mark` and leaves those slots none (the
+// slots themselves stay): the shapes of a finished unit, which nothing
+// reads again.
+struct zor_shape_mark {
+  zor_shapes *block;
+  int next;
+};
+zor_shape_mark zor_shape_position();
+void zor_release_shapes_since(zor_shape_mark mark);
 // A default INTEGER constant with value i at the current position.
 zor_expr *zor_int_expr(int i);
 // A default LOGICAL constant (i nonzero: .TRUE.) at `where` (none: current).
