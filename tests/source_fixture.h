@@ -1,9 +1,11 @@
 // The start-up that unit tests share.  read_source_text: a source file
-// written and read into the line store.  SourceTest: a source given as a
-// string goes through the real line store and character reader, and the
-// parser's state stack holds a main program's state in a fresh first
-// namespace.  one_line_source: a single stored line built by hand, for
-// tests that only need positions to point into a line of a file "t.f90".
+// written and read into the line store.  open_first_namespace and
+// close_first_namespace: a first namespace and its release.  SourceTest:
+// a source given as a string goes through the real line store and
+// character reader, and the parser's state stack holds a main program's
+// state in a fresh first namespace.  one_line_source: a single stored line
+// built by hand, for tests that only need positions to point into a line
+// of a file "t.f90".
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,6 +30,22 @@ inline void read_source_text(const char *path, const std::string &text) {
   zor_source_file = path;
   zor_scanner_init_1();
   ASSERT_EQ(zor_new_file(), SUCCESS);
+}
+
+// A first namespace above a state stack that holds only `bottom`; and its
+// release, with the symbols a statement left uncommitted and the global
+// symbols.
+inline void open_first_namespace(zor_state_data *bottom) {
+  bottom->state = COMP_NONE;
+  zor_state_stack = bottom;
+  zor_symbol_init_2();
+}
+inline void close_first_namespace() {
+  zor_undo_symbols();
+  zor_free_namespace(zor_current_ns);
+  zor_current_ns = nullptr;
+  zor_state_stack = nullptr;
+  zor_free_global_symbols();
 }
 
 class SourceTest : public ::testing::Test {

@@ -2,23 +2,24 @@
 //
 // The table is data: functions.def and subroutines.def list every entry
 // with its formals in a compact text form, and the conversion entries are
-// generated for every pair of kinds.  Start-up walks those rows twice, once
-// counting entries and formals and once filling the arrays allocated to the
-// counts.  A reference is then matched by sorting its actual arguments into
-// formal order (positional first, then keywords), choosing the first
-// specific of a generic whose formal types fit, folding the reference when
-// the entry has a folder, and otherwise giving it the entry's routine name
-// and result type.  Conversions of an expression to another type insert a
+// generated for every pair of kinds.  The formal texts are decoded when zor
+// is compiled; start-up walks the rows twice, once counting entries and
+// formals and once filling the arrays allocated to the counts.  A reference
+// is then matched by sorting its actual arguments into formal order
+// (positional first, then keywords), choosing the first specific of a
+// generic whose formal types fit, folding the reference when the entry has
+// a folder, and otherwise giving it the entry's routine name and result
+// type.  Conversions of an expression to another type insert a
 // call of a conversion entry, folded at once for constants.
 
 #include "intrinsics/intrinsics.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <string_view>
+#include <tuple>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include "arith/arith.h"
@@ -37,7 +38,8 @@ namespace {
 
 // Kind words of the rows, resolved when the table is built because the
 // defaults depend on the options.
-enum kind_word : int { K_NONE, K_DI, K_I4, K_DR, K_R4, K_DD, K_DL, K_DC, K_X, K_Q };
+// K_ENTRY, only in formals: the kind of the entry itself.
+enum kind_word : int { K_NONE, K_DI, K_I4, K_DR, K_R4, K_DD, K_DL, K_DC, K_X, K_Q, K_ENTRY };
 
 enum row_op : int {
   OP_FN, OP_SUB, OP_GENERIC, OP_ALIAS, OP_HIDE, OP_LIBRARY, OP_LENGTH, OP_HIDDEN2
@@ -58,6 +60,7 @@ struct table_row {
   zor_resolve_f resolve;
   const char *formals;
   int length;
+  const char *lib;  // the run-time routine name of an entry
 };
 
 // A table row's routine `f` put into the member of slot union U that has
@@ -83,22 +86,24 @@ constexpr auto chk = [](auto f) { return slot<zor_check_f>(f); };
 constexpr auto simp = [](auto f) { return slot<zor_simplify_f>(f); };
 constexpr auto res = [](auto f) { return slot<zor_resolve_f>(f); };
 
-#define ZOR_FN(n, el, id, t, k, act, c, s, r, f) \
-  {OP_FN, #n, el, ZOR_ISYM_##id, BT_##t, K_##k, ACT_##act, chk(c), simp(s), res(r), f, 0},
-#define ZOR_SUB(n, el, id, c, r, f) \
-  {OP_SUB, #n, el, ZOR_ISYM_##id, BT_UNKNOWN, K_NONE, ACT_NOACT, chk(c), {}, res(r), f, 0},
-#define ZOR_GENERIC(n) {OP_GENERIC, #n, 0, ZOR_ISYM_NONE, BT_UNKNOWN, K_NONE, 0, {}, {}, {}, "", 0},
-#define ZOR_ALIAS(n) {OP_ALIAS, #n, 0, ZOR_ISYM_NONE, BT_UNKNOWN, K_NONE, 0, {}, {}, {}, "", 0},
-#define ZOR_HIDE() {OP_HIDE, "", 0, ZOR_ISYM_NONE, BT_UNKNOWN, K_NONE, 0, {}, {}, {}, "", 0},
-#define ZOR_LIBRARY(n) {OP_LIBRARY, #n, 0, ZOR_ISYM_NONE, BT_UNKNOWN, K_NONE, 0, {}, {}, {}, "", 0},
-#define ZOR_LENGTH(n) {OP_LENGTH, "", 0, ZOR_ISYM_NONE, BT_UNKNOWN, K_NONE, 0, {}, {}, {}, "", n},
+#define ZOR_FN(n, el, id, t, k, act, c, s, r, f)                                           \
+  {OP_FN, #n, el, ZOR_ISYM_##id, BT_##t, K_##k, ACT_##act, chk(c), simp(s), res(r), f, 0, \
+   "_zor_" #n},
+#define ZOR_SUB(n, el, id, c, r, f)                                                    \
+  {OP_SUB, #n, el, ZOR_ISYM_##id, BT_UNKNOWN, K_NONE, ACT_NOACT, chk(c), {}, res(r), f, 0, \
+   "_zor_" #n},
+#define ZOR_GENERIC(n) {OP_GENERIC, #n, 0, ZOR_ISYM_NONE, BT_UNKNOWN, K_NONE, 0, {}, {}, {}, "", 0, ""},
+#define ZOR_ALIAS(n) {OP_ALIAS, #n, 0, ZOR_ISYM_NONE, BT_UNKNOWN, K_NONE, 0, {}, {}, {}, "", 0, ""},
+#define ZOR_HIDE() {OP_HIDE, "", 0, ZOR_ISYM_NONE, BT_UNKNOWN, K_NONE, 0, {}, {}, {}, "", 0, ""},
+#define ZOR_LIBRARY(n) {OP_LIBRARY, #n, 0, ZOR_ISYM_NONE, BT_UNKNOWN, K_NONE, 0, {}, {}, {}, "", 0, ""},
+#define ZOR_LENGTH(n) {OP_LENGTH, "", 0, ZOR_ISYM_NONE, BT_UNKNOWN, K_NONE, 0, {}, {}, {}, "", n, ""},
 #define ZOR_HIDDEN2(id, t, s, f) \
-  {OP_HIDDEN2, "", 1, ZOR_ISYM_##id, BT_##t, K_NONE, ACT_NOACT, {}, simp(s), {}, f, 0},
+  {OP_HIDDEN2, "", 1, ZOR_ISYM_##id, BT_##t, K_NONE, ACT_NOACT, {}, simp(s), {}, f, 0, "_zor_"},
 
-const table_row function_rows[] = {
+constexpr table_row function_rows[] = {
 #include "intrinsics/functions.def"
 };
-const table_row subroutine_rows[] = {
+constexpr table_row subroutine_rows[] = {
 #include "intrinsics/subroutines.def"
 };
 
@@ -110,6 +115,199 @@ const table_row subroutine_rows[] = {
 #undef ZOR_LIBRARY
 #undef ZOR_LENGTH
 #undef ZOR_HIDDEN2
+
+// ---------------------------------------------------------------------------
+// Formals, decoded from their text when zor is compiled
+// ---------------------------------------------------------------------------
+//
+// A row's formals are written "name:type:kind[:flags]" separated by blanks;
+// a missing kind is the entry's own (K_ENTRY).  Decoding the text at every
+// start cost most of the start-up, so each table of rows gets a constant
+// table of decoded formals: per row the range of its formals, and per
+// formal its keyword (a number into the table's distinct keywords), type,
+// kind word and flags.
+
+enum formal_flag : unsigned char { FF_OPTIONAL = 1, FF_ARRAY = 2, FF_OUT = 4, FF_INOUT = 8 };
+
+struct formal_code {
+  unsigned short keyword;  // index into the table's keywords
+  bt type;
+  kind_word kind;
+  unsigned char flags;     // formal_flag bits
+};
+
+constexpr bool same_text(const char *a, const char *a_end, const char *b) {
+  for (; a != a_end; a++, b++)
+    if (*b == '\0' || *a != *b) return false;
+  return *b == '\0';
+}
+
+constexpr bool same_name(const char *a, const char *b) {
+  for (; *a != '\0' && *a == *b; a++, b++) {}
+  return *a == *b;
+}
+
+constexpr bt type_of_letter(char c) {
+  switch (c) {
+    case 'i': return BT_INTEGER;
+    case 'r': return BT_REAL;
+    case 'z': return BT_COMPLEX;
+    case 'l': return BT_LOGICAL;
+    case 'c': return BT_CHARACTER;
+    case 'p': return BT_PROCEDURE;
+    default: return BT_UNKNOWN;
+  }
+}
+
+constexpr kind_word kind_of_word(const char *w, const char *end) {
+  constexpr struct {
+    const char *word;
+    kind_word kind;
+  } words[] = {{"di", K_DI}, {"i4", K_I4}, {"dr", K_DR}, {"r4", K_R4}, {"dd", K_DD},
+               {"dl", K_DL}, {"dc", K_DC}, {"x", K_X},   {"q", K_Q}};
+  for (const auto &k : words)
+    if (same_text(w, end, k.word)) return k.kind;
+  return K_NONE;
+}
+
+// One formal of the text, its keyword as [name, name_end).
+struct formal_token {
+  const char *name, *name_end;
+  bt type;
+  kind_word kind;
+  unsigned char flags;
+};
+
+// Calls fn for each formal of `text`, in order.
+template <typename Fn>
+constexpr void for_each_formal(const char *text, Fn fn) {
+  const char *p = text;
+  for (;;) {
+    while (*p == ' ') p++;
+    if (*p == '\0') return;
+    const char *end = p;
+    while (*end != '\0' && *end != ' ') end++;
+    // The colon-separated parts of the token [p, end).
+    const char *part[4] = {p, nullptr, nullptr, nullptr};
+    const char *part_end[4] = {end, end, end, end};
+    int nparts = 1;
+    for (const char *q = p; q != end; q++)
+      if (*q == ':') {
+        if (nparts <= 4) part_end[nparts - 1] = q;
+        if (nparts < 4) part[nparts] = q + 1;
+        nparts++;
+      }
+    formal_token t{part[0], part_end[0], BT_UNKNOWN, K_ENTRY, 0};
+    if (nparts > 1 && part[1] != part_end[1]) t.type = type_of_letter(*part[1]);
+    if (nparts > 2) t.kind = kind_of_word(part[2], part_end[2]);
+    if (nparts > 3)
+      for (const char *q = part[3]; q != part_end[3]; q++) {
+        if (*q == 'o') t.flags |= FF_OPTIONAL;
+        if (*q == 'a') t.flags |= FF_ARRAY;
+        if (*q == 'w') t.flags |= FF_OUT;
+        if (*q == 'm') t.flags |= FF_INOUT;
+      }
+    fn(t);
+    p = end;
+  }
+}
+
+template <size_t NR, size_t NF, size_t NK, size_t NC>
+struct formal_table {
+  std::array<unsigned short, NR + 1> first{};  // row i: formals [first[i], first[i + 1])
+  std::array<formal_code, NF> formals{};
+  std::array<unsigned short, NK> keyword{};    // offset of each keyword in text
+  std::array<char, NC> text{};                 // the keywords, each ended by a NUL
+  size_t nformals = 0, nkeywords = 0, nchars = 0;
+};
+
+template <size_t NF, size_t NK, size_t NC, size_t NR>
+constexpr auto decode_formals(const std::array<const char *, NR> &texts) {
+  formal_table<NR, NF, NK, NC> table;
+  size_t &nf = table.nformals, &nk = table.nkeywords, &nc = table.nchars;
+  for (size_t i = 0; i < NR; i++) {
+    table.first[i] = static_cast<unsigned short>(nf);
+    for_each_formal(texts[i], [&](const formal_token &t) {
+      size_t k = 0;
+      while (k < nk && !same_text(t.name, t.name_end, &table.text[table.keyword[k]])) k++;
+      if (k == nk) {
+        table.keyword[nk++] = static_cast<unsigned short>(nc);
+        for (const char *c = t.name; c != t.name_end; c++) table.text[nc++] = *c;
+        table.text[nc++] = '\0';
+      }
+      table.formals[nf++] = {static_cast<unsigned short>(k), t.type, t.kind, t.flags};
+    });
+  }
+  table.first[NR] = static_cast<unsigned short>(nf);
+  return table;
+}
+
+// Bounds for a first decoding, whose counts then size the kept table: no
+// more formals than blank-separated words, and no more keyword text than
+// the texts themselves.
+template <size_t N>
+constexpr size_t text_length(const std::array<const char *, N> &texts) {
+  size_t n = 0;
+  for (const char *t : texts) {
+    for (const char *p = t; *p != '\0'; p++) n++;
+    n++;
+  }
+  return n;
+}
+
+template <size_t N>
+constexpr std::array<const char *, N> formal_texts(const table_row (&rows)[N]) {
+  std::array<const char *, N> texts{};
+  for (size_t i = 0; i < N; i++) texts[i] = rows[i].formals;
+  return texts;
+}
+
+// For each ZOR_GENERIC row, the row of the entry it names: the first
+// entry of the table by that name; -1 for other rows.
+template <size_t N>
+constexpr std::array<int, N> generic_rows(const table_row (&rows)[N]) {
+  std::array<int, N> target{};
+  for (size_t i = 0; i < N; i++) {
+    target[i] = -1;
+    if (rows[i].op != OP_GENERIC) continue;
+    for (size_t j = 0; j < i && target[i] < 0; j++)
+      if ((rows[j].op == OP_FN || rows[j].op == OP_SUB || rows[j].op == OP_ALIAS) &&
+          same_name(rows[j].name, rows[i].name))
+        target[i] = static_cast<int>(j);
+  }
+  return target;
+}
+
+template <size_t N>
+constexpr bool generics_found(const table_row (&rows)[N], const std::array<int, N> &target) {
+  for (size_t i = 0; i < N; i++)
+    if (rows[i].op == OP_GENERIC && target[i] < 0) return false;
+  return true;
+}
+
+constexpr auto function_texts = formal_texts(function_rows);
+constexpr size_t function_bound = text_length(function_texts);
+constexpr auto function_sizes =
+    decode_formals<function_bound / 2, function_bound / 2, function_bound>(function_texts);
+constexpr auto function_formals =
+    decode_formals<function_sizes.nformals, function_sizes.nkeywords, function_sizes.nchars>(
+        function_texts);
+
+constexpr auto subroutine_texts = formal_texts(subroutine_rows);
+constexpr size_t subroutine_bound = text_length(subroutine_texts);
+constexpr auto subroutine_sizes =
+    decode_formals<subroutine_bound / 2, subroutine_bound / 2, subroutine_bound>(
+        subroutine_texts);
+constexpr auto subroutine_formals =
+    decode_formals<subroutine_sizes.nformals, subroutine_sizes.nkeywords,
+                   subroutine_sizes.nchars>(subroutine_texts);
+
+constexpr auto function_generics = generic_rows(function_rows);
+constexpr auto subroutine_generics = generic_rows(subroutine_rows);
+static_assert(generics_found(function_rows, function_generics),
+              "a ZOR_GENERIC names no entry before it");
+static_assert(generics_found(subroutine_rows, subroutine_generics),
+              "a ZOR_GENERIC names no entry before it");
 
 }  // namespace
 
@@ -140,82 +338,61 @@ static int kind_of(kind_word k) {
     case K_DC: return zor_default_character_kind();
     case K_X: return zor_extended_kind();
     case K_Q: return zor_quad_kind();
+    case K_ENTRY: return 0;
   }
   return 0;
 }
 
-static bt type_of_letter(char c) {
-  switch (c) {
-    case 'i': return BT_INTEGER;
-    case 'r': return BT_REAL;
-    case 'z': return BT_COMPLEX;
-    case 'l': return BT_LOGICAL;
-    case 'c': return BT_CHARACTER;
-    case 'p': return BT_PROCEDURE;
-    default: return BT_UNKNOWN;
-  }
-}
-
-static kind_word kind_of_word(const std::string &w) {
-  static constexpr struct {
-    const char *word;
-    kind_word kind;
-  } words[] = {{"di", K_DI}, {"i4", K_I4}, {"dr", K_DR}, {"r4", K_R4}, {"dd", K_DD},
-               {"dl", K_DL}, {"dc", K_DC}, {"x", K_X},   {"q", K_Q}};
-  for (const auto &k : words)
-    if (w == k.word) return k.kind;
-  return K_NONE;
-}
-
-// One formal of the text form "name:type:kind[:flags]"; a missing kind
-// takes `default_kind`.
-struct formal_text {
-  std::string name;
-  bt type;
-  int kind;
-  std::string flags;
+// One table's decoded formals, with its keywords in the string store
+// (interned at every start, since the store is a record of the run).
+struct formal_source {
+  const unsigned short *first;
+  const formal_code *formals;
+  const unsigned short *keyword;
+  const char *text;
+  size_t nkeywords;
+  const char **interned;
 };
 
-static std::vector<formal_text> parse_formals(const char *text, int default_kind) {
-  std::vector<formal_text> result;
-  const char *p = text;
-  while (*p != '\0') {
-    while (*p == ' ') p++;
-    if (*p == '\0') break;
-    const char *end = p;
-    while (*end != '\0' && *end != ' ') end++;
-    std::string token(p, end);
-    p = end;
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-      size_t colon = token.find(':', start);
-      parts.push_back(token.substr(start, colon - start));
-      if (colon == std::string::npos) break;
-      start = colon + 1;
-    }
-    formal_text f;
-    f.name = parts[0];
-    f.type = parts.size() > 1 && !parts[1].empty() ? type_of_letter(parts[1][0]) : BT_UNKNOWN;
-    f.kind = parts.size() > 2 ? kind_of(kind_of_word(parts[2])) : default_kind;
-    f.flags = parts.size() > 3 ? parts[3] : "";
-    result.push_back(f);
-  }
-  return result;
+template <typename Table, size_t NK>
+static formal_source source_of(const Table &table, std::array<const char *, NK> &interned) {
+  static_assert(NK == std::tuple_size_v<decltype(table.keyword)>);
+  return {table.first.data(), table.formals.data(), table.keyword.data(), table.text.data(),
+          NK, interned.data()};
 }
 
-static void add_formals(zor_intrinsic_sym *sym, const std::vector<formal_text> &formals) {
+static std::array<const char *, function_formals.nkeywords> function_keywords;
+static std::array<const char *, subroutine_formals.nkeywords> subroutine_keywords;
+static formal_source function_source() { return source_of(function_formals, function_keywords); }
+static formal_source subroutine_source() {
+  return source_of(subroutine_formals, subroutine_keywords);
+}
+
+static void intern_keywords(const formal_source &src) {
+  for (size_t k = 0; k < src.nkeywords; k++)
+    src.interned[k] = zor_get_string(src.text + src.keyword[k]);
+}
+
+static int formal_count(const formal_source &src, size_t row) {
+  return src.first[row + 1] - src.first[row];
+}
+
+// The formals of row `row` as the formal list of `sym`; a formal without a
+// kind of its own takes `default_kind`.
+static void add_formals(zor_intrinsic_sym *sym, const formal_source &src, size_t row,
+                        int default_kind) {
   zor_intrinsic_arg *prev = nullptr;
-  for (const formal_text &f : formals) {
+  for (size_t i = src.first[row]; i < src.first[row + 1]; i++) {
+    const formal_code &f = src.formals[i];
     zor_intrinsic_arg *a = next_arg++;
-    a->name = zor_get_string(f.name.c_str());
+    a->name = src.interned[f.keyword];
     a->ts.type = f.type;
-    a->ts.kind = f.kind;
-    a->optional = f.flags.find('o') != std::string::npos;
-    a->array_desc = f.flags.find('a') != std::string::npos;
-    a->intent = f.flags.find('w') != std::string::npos   ? INTENT_OUT
-                : f.flags.find('m') != std::string::npos ? INTENT_INOUT
-                                                         : INTENT_IN;
+    a->ts.kind = f.kind == K_ENTRY ? default_kind : kind_of(f.kind);
+    a->optional = (f.flags & FF_OPTIONAL) != 0;
+    a->array_desc = (f.flags & FF_ARRAY) != 0;
+    a->intent = (f.flags & FF_OUT) != 0     ? INTENT_OUT
+                : (f.flags & FF_INOUT) != 0 ? INTENT_INOUT
+                                            : INTENT_IN;
     if (prev == nullptr)
       sym->formal = a;
     else
@@ -224,45 +401,44 @@ static void add_formals(zor_intrinsic_sym *sym, const std::vector<formal_text> &
   }
 }
 
-// Appends one entry (or only counts it while sizing).
-static void add_sym(const char *name, int elemental, zor_isym_id id, bt type, int kind,
-                    int actual, const table_row &row, const std::vector<formal_text> &formals) {
+// The rows of one table while it is built: their formals, for each
+// ZOR_GENERIC row the row of its entry, and for each row the entry it made.
+struct table_rows {
+  const table_row *rows;
+  size_t n;
+  formal_source formals;
+  const int *generic_row;
+  zor_intrinsic_sym **row_sym;
+};
+
+// Appends the entry of row `row` (or only counts it while sizing).
+static void add_sym(const table_rows &t, size_t row, bt type, int kind, const table_row &r,
+                    int default_kind) {
   switch (sizing) {
-    case SZ_FUNCS: nfunc++; nargs += static_cast<int>(formals.size()); return;
-    case SZ_SUBS: nsub++; nargs += static_cast<int>(formals.size()); return;
+    case SZ_FUNCS: nfunc++; nargs += formal_count(t.formals, row); return;
+    case SZ_SUBS: nsub++; nargs += formal_count(t.formals, row); return;
     case SZ_NOTHING: break;
     default: zor_internal_error("add_sym(): Bad sizing mode");
   }
   zor_intrinsic_sym *sym = next_sym++;
-  sym->name = zor_get_string(name);
-  sym->lib_name = zor_get_fstring("_zor_%s", name);
-  sym->actual = actual == ACT_LIB ? sym->lib_name : nullptr;
+  sym->name = zor_get_string(r.name);
+  sym->lib_name = zor_get_string(r.lib);
+  sym->actual = r.actual == ACT_LIB ? sym->lib_name : nullptr;
   sym->ts.type = type;
   sym->ts.kind = kind;
-  sym->elemental = elemental;
-  sym->simplify = row.simplify;
-  sym->check = row.check;
-  sym->resolve = row.resolve;
-  sym->id = id;
-  add_formals(sym, formals);
+  sym->elemental = r.elemental;
+  sym->simplify = r.simplify;
+  sym->check = r.check;
+  sym->resolve = r.resolve;
+  sym->id = r.id;
+  add_formals(sym, t.formals, row, default_kind);
 }
 
 static zor_intrinsic_sym *last_sym() { return next_sym - 1; }
 
-static zor_intrinsic_sym *first_of_kind() {
-  return sizing == SZ_NOTHING && next_sym > functions + nfunc ? subroutines : functions;
-}
-
-// Marks the entry `name` generic and the entries added after it its chain.
-static void make_generic(const char *name) {
+// Marks the entry `g` generic and the entries added after it its chain.
+static void make_generic(zor_intrinsic_sym *g) {
   if (sizing != SZ_NOTHING) return;
-  zor_intrinsic_sym *g = nullptr;
-  for (zor_intrinsic_sym *p = first_of_kind(); p < next_sym; p++)
-    if (strcmp(p->name, name) == 0) {
-      g = p;
-      break;
-    }
-  if (g == nullptr) zor_internal_error("make_generic(): Can't find generic symbol '%s'", name);
   g->generic = 1;
   g->specific = 1;
   g->specific_head = g + 1 < next_sym ? g + 1 : nullptr;
@@ -289,19 +465,17 @@ static void make_alias(const char *name) {
   copy->alias = 1;
 }
 
-static void run_rows(const table_row *rows, size_t n) {
-  for (size_t i = 0; i < n; i++) {
+static void run_rows(const table_rows &t) {
+  const table_row *rows = t.rows;
+  for (size_t i = 0; i < t.n; i++) {
     const table_row &r = rows[i];
+    zor_intrinsic_sym *made = next_sym;
     switch (r.op) {
-      case OP_FN:
-        add_sym(r.name, r.elemental, r.id, r.type, kind_of(r.kind), r.actual, r,
-                parse_formals(r.formals, 0));
+      case OP_FN: add_sym(t, i, r.type, kind_of(r.kind), r, 0); break;
+      case OP_SUB: add_sym(t, i, BT_UNKNOWN, 0, r, 0); break;
+      case OP_GENERIC:
+        make_generic(sizing == SZ_NOTHING ? t.row_sym[t.generic_row[i]] : nullptr);
         break;
-      case OP_SUB:
-        add_sym(r.name, r.elemental, r.id, BT_UNKNOWN, 0, r.actual, r,
-                parse_formals(r.formals, 0));
-        break;
-      case OP_GENERIC: make_generic(r.name); break;
       case OP_ALIAS: make_alias(r.name); break;
       case OP_HIDE:
         if (sizing == SZ_NOTHING) last_sym()->hidden = 1;
@@ -328,12 +502,12 @@ static void run_rows(const table_row *rows, size_t n) {
           }
         // Under -r8 the generic's own formal is REAL(8), so the first real
         // kind gets a hidden specific as well.
-        std::vector<int> kinds = {zor_extended_kind(), zor_quad_kind()};
+        int kinds[3] = {zor_extended_kind(), zor_quad_kind(), 0};
+        int nkinds = 2;
         if (zor_default_real_kind(1) != zor_real_kinds[0].kind)
-          kinds.push_back(zor_real_kinds[0].kind);
-        for (int kind : kinds) {
-          add_sym("", r.elemental, r.id, r.type, kind, ACT_NOACT, hidden,
-                  parse_formals(r.formals, kind));
+          kinds[nkinds++] = zor_real_kinds[0].kind;
+        for (int k = 0; k < nkinds; k++) {
+          add_sym(t, i, r.type, kinds[k], hidden, kinds[k]);
           if (sizing == SZ_NOTHING) {
             last_sym()->hidden = 1;
             last_sym()->name = "";
@@ -342,6 +516,7 @@ static void run_rows(const table_row *rows, size_t n) {
         break;
       }
     }
+    if (sizing == SZ_NOTHING) t.row_sym[i] = made;
   }
 }
 
@@ -405,12 +580,14 @@ static void add_conversions() {
 }
 
 // Names are looked up for every procedure reference, so each finished table
-// gets a hash index from a name to its first non-hidden entry.  Until a
-// table is indexed (while it is being filled) lookups scan it in order,
-// which gives the same answer.
+// gets a hash index from a name to its first non-hidden entry: open
+// addressing over a power-of-two array at most half full, which costs a few
+// instructions an entry to build at every start.  Until a table is indexed
+// (while it is being filled) lookups scan it in order, which gives the same
+// answer.
 struct table_index {
   bool built = false;
-  std::unordered_map<std::string_view, zor_intrinsic_sym *> first;
+  std::vector<zor_intrinsic_sym *> slot;
 };
 static table_index function_index, subroutine_index, conversion_index;
 static zor_intrinsic_arg *modproc_args[IPROC_LAST];
@@ -431,21 +608,34 @@ void zor_intrinsic_reset() {
   for (zor_intrinsic_arg *&a : modproc_args) a = nullptr;
 }
 
+static size_t name_hash(const char *name) {
+  size_t h = 2166136261u;
+  for (const char *p = name; *p != '\0'; p++) h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+  return h;
+}
+
 static void build_index(table_index &ix, zor_intrinsic_sym *start, int n) {
-  ix.first.clear();
-  ix.first.reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n; i++)
-    if (!start[i].hidden) ix.first.emplace(start[i].name, &start[i]);
+  size_t size = 16;
+  while (size < 2 * static_cast<size_t>(n)) size *= 2;
+  ix.slot.assign(size, nullptr);
+  for (int i = 0; i < n; i++) {
+    if (start[i].hidden) continue;
+    size_t h = name_hash(start[i].name) & (size - 1);
+    while (ix.slot[h] != nullptr && strcmp(ix.slot[h]->name, start[i].name) != 0)
+      h = (h + 1) & (size - 1);
+    if (ix.slot[h] == nullptr) ix.slot[h] = &start[i];
+  }
   ix.built = true;
 }
 
 static void drop_index(table_index &ix) {
-  ix.first.clear();
+  std::vector<zor_intrinsic_sym *>().swap(ix.slot);
   ix.built = false;
 }
 
 // The conversion entries depend only on the kind tables, so they are made
-// on first use as well as at start-up: expression utilities convert
+// on first use (a conversion or a lookup of a conversion's name): most
+// runs need few of them or none, and expression utilities convert
 // constants before (or without) the rest of the table.  Their names are
 // kept beside them rather than in the string store.
 static void build_conversions() {
@@ -477,14 +667,35 @@ struct modproc_row {
   const char *formals;
   bool subroutine;
   zor_check_f check;
+  const char *routine;  // formatted with the kind of X, or none
 };
 
-#define ZOR_MODPROC(id, f, subroutine, c) {IPROC_##id, f, subroutine != 0, chk(c)},
+#define ZOR_MODPROC(id, f, subroutine, c, routine) \
+  {IPROC_##id, f, subroutine != 0, chk(c), routine},
 constexpr modproc_row modproc_rows[] = {
 #include "intrinsics/module_procedures.def"
 };
 #undef ZOR_MODPROC
 static_assert(std::size(modproc_rows) == IPROC_LAST - 1);
+
+// The procedures whose routine zor_check_intrinsic_modfunc takes from the row.
+constexpr bool routine_from_row(internal_proc id) {
+  switch (id) {
+    case IPROC_IEEE_CLASS: case IPROC_IEEE_IS_FINITE: case IPROC_IEEE_IS_NAN:
+    case IPROC_IEEE_IS_NEGATIVE: case IPROC_IEEE_IS_NORMAL: case IPROC_IEEE_UNORDERED:
+    case IPROC_IEEE_VALUE: case IPROC_IEEE_COPY_SIGN: case IPROC_IEEE_LOGB:
+    case IPROC_IEEE_NEXT_AFTER: case IPROC_IEEE_REM: case IPROC_IEEE_RINT:
+    case IPROC_IEEE_SCALB:
+      return true;
+    default:
+      return false;
+  }
+}
+static_assert([] {
+  for (const modproc_row &r : modproc_rows)
+    if (routine_from_row(r.id) != (r.routine != nullptr)) return false;
+  return true;
+}(), "a row names its routine exactly when the call takes it from the row");
 
 }  // namespace
 
@@ -497,30 +708,55 @@ static const modproc_row *find_modproc(internal_proc id) {
   return nullptr;
 }
 
+constexpr auto modproc_texts = [] {
+  std::array<const char *, std::size(modproc_rows)> texts{};
+  for (size_t i = 0; i < texts.size(); i++) texts[i] = modproc_rows[i].formals;
+  return texts;
+}();
+constexpr size_t modproc_bound = text_length(modproc_texts);
+constexpr auto modproc_sizes =
+    decode_formals<modproc_bound / 2, modproc_bound / 2, modproc_bound>(modproc_texts);
+constexpr auto modproc_formals =
+    decode_formals<modproc_sizes.nformals, modproc_sizes.nkeywords, modproc_sizes.nchars>(
+        modproc_texts);
+static std::array<const char *, modproc_formals.nkeywords> modproc_keywords;
+
 // Records the formal list of every module procedure (or only counts the
 // formals while sizing).
 static void add_modprocs() {
-  for (const modproc_row &r : modproc_rows) {
-    std::vector<formal_text> formals = parse_formals(r.formals, 0);
-    if (sizing == SZ_MODPROC) {
-      nargs += static_cast<int>(formals.size());
-      continue;
-    }
+  formal_source src = source_of(modproc_formals, modproc_keywords);
+  if (sizing == SZ_MODPROC) {
+    nargs += static_cast<int>(modproc_formals.nformals);
+    return;
+  }
+  intern_keywords(src);
+  for (size_t i = 0; i < std::size(modproc_rows); i++) {
     zor_intrinsic_sym holder{};
-    add_formals(&holder, formals);
-    modproc_args[r.id] = holder.formal;
+    add_formals(&holder, src, i, 0);
+    modproc_args[modproc_rows[i].id] = holder.formal;
   }
 }
 
-static constexpr size_t n_function_rows = sizeof function_rows / sizeof function_rows[0];
-static constexpr size_t n_subroutine_rows = sizeof subroutine_rows / sizeof subroutine_rows[0];
+static constexpr size_t n_function_rows = std::size(function_rows);
+static constexpr size_t n_subroutine_rows = std::size(subroutine_rows);
+static zor_intrinsic_sym *function_row_sym[n_function_rows];
+static zor_intrinsic_sym *subroutine_row_sym[n_subroutine_rows];
+
+static table_rows function_table() {
+  return {function_rows, n_function_rows, function_source(), function_generics.data(),
+          function_row_sym};
+}
+static table_rows subroutine_table() {
+  return {subroutine_rows, n_subroutine_rows, subroutine_source(), subroutine_generics.data(),
+          subroutine_row_sym};
+}
 
 void zor_intrinsic_init_1() {
   nfunc = nsub = nargs = 0;
   sizing = SZ_FUNCS;
-  run_rows(function_rows, n_function_rows);
+  run_rows(function_table());
   sizing = SZ_SUBS;
-  run_rows(subroutine_rows, n_subroutine_rows);
+  run_rows(subroutine_table());
   sizing = SZ_MODPROC;
   add_modprocs();
 
@@ -532,12 +768,13 @@ void zor_intrinsic_init_1() {
   next_arg = all_args;
 
   sizing = SZ_NOTHING;
+  intern_keywords(function_source());
+  intern_keywords(subroutine_source());
   next_sym = functions;
-  run_rows(function_rows, n_function_rows);
+  run_rows(function_table());
   next_sym = subroutines;
-  run_rows(subroutine_rows, n_subroutine_rows);
+  run_rows(subroutine_table());
   add_modprocs();
-  build_conversions();
 
   zor_unity_charlen = static_cast<zor_charlen *>(zor_getmem(sizeof(zor_charlen)));
   zor_unity_charlen->length = zor_int_expr(1);
@@ -586,8 +823,10 @@ void zor_intrinsic_done_1() {
 static zor_intrinsic_sym *find_sym(const table_index &ix, zor_intrinsic_sym *start, int n,
                                    const char *name) {
   if (ix.built) {
-    auto it = ix.first.find(name);
-    return it != ix.first.end() ? it->second : nullptr;
+    size_t mask = ix.slot.size() - 1;
+    for (size_t h = name_hash(name) & mask; ix.slot[h] != nullptr; h = (h + 1) & mask)
+      if (strcmp(ix.slot[h]->name, name) == 0) return ix.slot[h];
+    return nullptr;
   }
   for (int i = 0; i < n; i++)
     if (!start[i].hidden && strcmp(start[i].name, name) == 0) return &start[i];
@@ -597,7 +836,9 @@ static zor_intrinsic_sym *find_sym(const table_index &ix, zor_intrinsic_sym *sta
 zor_intrinsic_sym *zor_find_function(const char *name) {
   if (name == nullptr) return nullptr;
   zor_intrinsic_sym *sym = find_sym(function_index, functions, nfunc, name);
-  return sym != nullptr ? sym : find_sym(conversion_index, conversion, nconv, name);
+  if (sym != nullptr || strncmp(name, "__convert_", 10) != 0) return sym;
+  build_conversions();
+  return find_sym(conversion_index, conversion, nconv, name);
 }
 
 zor_intrinsic_sym *zor_find_subroutine(const char *name) {
@@ -1315,43 +1556,19 @@ zor_try zor_check_intrinsic_modfunc(zor_symbol *sym, zor_expr *e) {
       return SUCCESS;
     case IPROC_IEEE_CLASS:
       set_result(e, BT_DERIVED, 0, intrinsic_type(ITYPE_IEEE_CLASS), rank,
-                 zor_get_fstring("_zor_class_%d", xkind));
+                 zor_get_fstring(row->routine, xkind));
       break;
-    case IPROC_IEEE_IS_FINITE:
-      set_result(e, BT_LOGICAL, dl, nullptr, rank, zor_get_fstring("_zor_is_finite_%d", xkind));
-      break;
-    case IPROC_IEEE_IS_NAN:
-      set_result(e, BT_LOGICAL, dl, nullptr, rank, zor_get_fstring("_zor_isnan_%d", xkind));
-      break;
-    case IPROC_IEEE_IS_NEGATIVE:
-      set_result(e, BT_LOGICAL, dl, nullptr, rank,
-                 zor_get_fstring("_zor_is_negative_%d", xkind));
-      break;
-    case IPROC_IEEE_IS_NORMAL:
-      set_result(e, BT_LOGICAL, dl, nullptr, rank, zor_get_fstring("_zor_is_normal_%d", xkind));
-      break;
-    case IPROC_IEEE_UNORDERED:
-      set_result(e, BT_LOGICAL, dl, nullptr, rank, zor_get_fstring("_zor_unordered_%d", xkind));
+    case IPROC_IEEE_IS_FINITE: case IPROC_IEEE_IS_NAN: case IPROC_IEEE_IS_NEGATIVE:
+    case IPROC_IEEE_IS_NORMAL: case IPROC_IEEE_UNORDERED:
+      set_result(e, BT_LOGICAL, dl, nullptr, rank, zor_get_fstring(row->routine, xkind));
       break;
     case IPROC_IEEE_VALUE:
-      set_result(e, BT_REAL, xkind, nullptr, arg_rank(y), zor_get_fstring("_zor_value_%d", xkind));
+      set_result(e, BT_REAL, xkind, nullptr, arg_rank(y), zor_get_fstring(row->routine, xkind));
       break;
     case IPROC_IEEE_COPY_SIGN: case IPROC_IEEE_LOGB: case IPROC_IEEE_NEXT_AFTER:
-    case IPROC_IEEE_REM: case IPROC_IEEE_RINT: case IPROC_IEEE_SCALB: {
-      static constexpr struct {
-        internal_proc id;
-        const char *pattern;
-      } names[] = {{IPROC_IEEE_COPY_SIGN, "_zor_copy_sign_%d"},
-                   {IPROC_IEEE_LOGB, "_zor_logb_%d"},
-                   {IPROC_IEEE_NEXT_AFTER, "_zor_next_after_%d"},
-                   {IPROC_IEEE_REM, "_zor_rem_%d"},
-                   {IPROC_IEEE_RINT, "_zor_rint_%d"},
-                   {IPROC_IEEE_SCALB, "_zor_scalb_%d"}};
-      for (const auto &n : names)
-        if (n.id == row->id)
-          set_result(e, BT_REAL, xkind, nullptr, rank, zor_get_fstring(n.pattern, xkind));
+    case IPROC_IEEE_REM: case IPROC_IEEE_RINT: case IPROC_IEEE_SCALB:
+      set_result(e, BT_REAL, xkind, nullptr, rank, zor_get_fstring(row->routine, xkind));
       break;
-    }
     case IPROC_IEEE_SELECTED_REAL_KIND: {
       zor_expr *folded = zor_simplify_selected_real_kind(x, y);
       if (folded == &zor_bad_expr) return FAILURE;

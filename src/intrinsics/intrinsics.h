@@ -304,7 +304,7 @@ using zor_sub_resolve_type = void(zor_code *);
 #define ZOR_SUB(n, el, id, c, r, f)                                          \
   ZOR_DECLARE_ROUTINE(c, zor_check_type<ZOR_ISYM_##id, zor_formal_count(f)>) \
   ZOR_DECLARE_ROUTINE(r, zor_sub_resolve_type)
-#define ZOR_MODPROC(id, f, subroutine, c) \
+#define ZOR_MODPROC(id, f, subroutine, c, routine) \
   ZOR_DECLARE_ROUTINE(c, zor_expr_routine<zor_formal_count(f), zor_try>::type)
 #define ZOR_GENERIC(n)
 #define ZOR_ALIAS(n)

@@ -1484,14 +1484,7 @@ static void drop_components_after(zor_symbol *dt, zor_component *last) {
   zor_component **link = last != nullptr ? &last->next : &dt->components;
   zor_component *c = *link;
   *link = nullptr;
-  while (c != nullptr) {
-    zor_component *next = c->next;
-    zor_free_array_spec(c->as);
-    zor_free_coarray_spec(c->cas);
-    zor_free_expr(c->initializer);
-    zor_free(c);
-    c = next;
-  }
+  zor_free_components(c);
 }
 
 static match procedure_component_names(zor_symbol *dt, zor_access access,

@@ -375,20 +375,17 @@ format_item_1:
     level++;
     after_comma = false;
     goto format_item;
-  case FMT_SIGNED_INT:
+  case FMT_SIGNED_INT: case FMT_ZERO: {
+    // Only a scale factor may be signed or zero.
+    const char *not_p =
+        t == FMT_ZERO ? "Zero repeat count not allowed" : "Expected P edit descriptor";
     t = format_lex();
     if (t != FMT_P) {
-      format_error = "Expected P edit descriptor";
+      format_error = not_p;
       return FAILURE;
     }
     goto data_desc;
-  case FMT_ZERO:
-    t = format_lex();
-    if (t != FMT_P) {
-      format_error = "Zero repeat count not allowed";
-      return FAILURE;
-    }
-    goto data_desc;
+  }
   case FMT_SLASH: case FMT_COLON:
     goto optional_comma;
   case FMT_DOLLAR:

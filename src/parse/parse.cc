@@ -1763,6 +1763,7 @@ void zor_parse_file() {
     for (;;) {
       zor_init_2();
       unit_ns = zor_current_ns;
+      const zor_shape_mark unit_shapes = zor_shape_position();
       zor_gsymbol *gsym = nullptr;
       zor_statement st = next_statement();
       switch (st) {
@@ -1840,6 +1841,9 @@ void zor_parse_file() {
         free_finished_code(ns);
         finished.push_back(ns);
       }
+      // The shapes of the freed code (and of what the unit keeps: nothing
+      // reads them again).
+      zor_release_shapes_since(unit_shapes);
       unit_ns = nullptr;
       zor_pop_state();
       zor_done_2();

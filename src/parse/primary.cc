@@ -118,20 +118,23 @@ static int get_kind(int deflt) {
 // Integer, BOZ and real literals
 // ---------------------------------------------------------------------------
 
+// An optional sign and the blanks after it; a minus is kept in `text`.
+static void read_sign(std::string &text) {
+  int c = zor_peek_char();
+  if (c == '+' || c == '-') {
+    zor_next_char();
+    if (c == '-') text += '-';
+    zor_gobble_whitespace();
+  }
+}
+
 // [sign] digits [kind]
 static match match_integer_constant(zor_expr **result, int signflag) {
   zor_locus old_loc = zor_current_locus;
   zor_gobble_whitespace();
   zor_locus where = zor_current_locus;
   std::string text;
-  if (signflag) {
-    int c = zor_peek_char();
-    if (c == '+' || c == '-') {
-      zor_next_char();
-      if (c == '-') text += '-';
-      zor_gobble_whitespace();
-    }
-  }
+  if (signflag) read_sign(text);
   if (read_digits(text, 10) == 0) {
     zor_current_locus = old_loc;
     return MATCH_NO;
@@ -269,14 +272,7 @@ static match match_real_constant(zor_expr **result, int signflag) {
   zor_gobble_whitespace();
   zor_locus where = zor_current_locus;
   std::string text;
-  if (signflag) {
-    int c = zor_peek_char();
-    if (c == '+' || c == '-') {
-      zor_next_char();
-      if (c == '-') text += '-';
-      zor_gobble_whitespace();
-    }
-  }
+  if (signflag) read_sign(text);
   int exp;
   bool point;
   match m = read_real_body(text, &exp, &point, true);

@@ -533,6 +533,22 @@ void zor_kept_list_symbols(std::unordered_set<const zor_symbol *> &symbols) {
 bool zor_kept_global_ref_list(zor_actual_arglist *a) {
   if (!keeping_lists || refs_of_list.find(a) == refs_of_list.end()) return false;
   kept_lists.push_back(a);
+  // The checks read an argument's own node (type, kind, rank, position,
+  // symbol and references), never the operands of an operation or the
+  // arguments of a function reference; those go now (a list among them
+  // that has references of its own is kept in turn).
+  for (; a != nullptr; a = a->next) {
+    zor_expr *e = a->type != ARG_ALT_RETURN ? a->u.expr : nullptr;
+    if (e == nullptr) continue;
+    if (e->type == EXPR_OP) {
+      zor_free_expr(e->value.op.op1);
+      zor_free_expr(e->value.op.op2);
+      e->value.op.op1 = e->value.op.op2 = nullptr;
+    } else if (e->type == EXPR_FUNCTION) {
+      zor_free_actual_arglist(e->value.function.actual);
+      e->value.function.actual = nullptr;
+    }
+  }
   return true;
 }
 

@@ -1257,6 +1257,7 @@ static void ac_value(zor_code **link) {
 }
 
 static void ac_elements(zor_constructor *c, zor_symbol *t);
+static void ac_value_of(zor_constructor *c, zor_symbol *t);
 
 // The elements of an implied DO go into the body of its loop.
 static void ac_iterator(zor_constructor *c, zor_symbol *t) {
@@ -1267,6 +1268,13 @@ static void ac_iterator(zor_constructor *c, zor_symbol *t) {
   zor_sc_insert(loop);
   zor_sc_context ctx;
   zor_sc_enter(&ctx, &loop->block);
+  ac_value_of(c, t);
+  zor_sc_leave(&ctx);
+}
+
+// The value of one element, without its implied DO: a nested constructor's
+// elements, or an assignment of the value to the next element of `t`.
+static void ac_value_of(zor_constructor *c, zor_symbol *t) {
   if (c->expr != nullptr && c->expr->type == EXPR_ARRAY && c->expr->ref == nullptr) {
     ac_elements(zor_constructor_list(c->expr), t);
   } else if (c->expr != nullptr) {
@@ -1276,22 +1284,14 @@ static void ac_iterator(zor_constructor *c, zor_symbol *t) {
     c->expr = nullptr;
     insert_rewritten(append, ac_value);
   }
-  zor_sc_leave(&ctx);
 }
 
 static void ac_elements(zor_constructor *c, zor_symbol *t) {
   for (; c != nullptr; c = c->next) {
-    if (c->iterator != nullptr) {
+    if (c->iterator != nullptr)
       ac_iterator(c, t);
-    } else if (c->expr != nullptr && c->expr->type == EXPR_ARRAY && c->expr->ref == nullptr) {
-      ac_elements(zor_constructor_list(c->expr), t);
-    } else if (c->expr != nullptr) {
-      zor_code *append = zor_get_code(EXEC_AC_ASSIGN, loc());
-      append->sym = t;
-      append->expr = c->expr;
-      c->expr = nullptr;
-      insert_rewritten(append, ac_value);
-    }
+    else
+      ac_value_of(c, t);
   }
 }
 

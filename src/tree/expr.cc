@@ -87,6 +87,18 @@ bignum *zor_get_shape(int n) {
   return slots;
 }
 
+zor_shape_mark zor_shape_position() { return {shape_blocks, shape_next}; }
+
+void zor_release_shapes_since(zor_shape_mark mark) {
+  for (zor_shapes *block = shape_blocks; block != nullptr; block = block->next) {
+    for (int i = block == mark.block ? mark.next : 0; i < ZOR_SHAPE_BLOCK; i++) {
+      release(block->buffer[i]);
+      block->buffer[i] = nullptr;
+    }
+    if (block == mark.block) break;
+  }
+}
+
 void zor_expr_done_1() {
   while (shape_blocks != nullptr) {
     zor_shapes *next = shape_blocks->next;

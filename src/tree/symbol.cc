@@ -339,7 +339,7 @@ zor_symbol *zor_new_symbol(const char *name, zor_namespace *ns) {
   return p;
 }
 
-static void free_components(zor_component *c) {
+void zor_free_components(zor_component *c) {
   while (c != nullptr) {
     zor_component *next = c->next;
     zor_free_array_spec(c->as);
@@ -356,7 +356,7 @@ void zor_free_symbol(zor_symbol *sym) {
   dying = &entry;
   zor_free_array_spec(sym->as);
   zor_free_coarray_spec(sym->cas);
-  free_components(sym->components);
+  zor_free_components(sym->components);
   zor_free_expr(sym->value);
   zor_free_namelist(sym->namelist);
   if (sym->formal_ns != nullptr && sym->formal_ns != sym->ns) {

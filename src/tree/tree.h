@@ -959,6 +959,8 @@ void zor_save_symbol_data(zor_symbol *sym);
 // Frees the symbol's array and coarray specifications, components, value,
 // namelist items, formal namespace, formal list and the record.
 void zor_free_symbol(zor_symbol *sym);
+// Frees a list of components with their specifications and initializers.
+void zor_free_components(zor_component *c);
 // Drops one symtree reference; frees the symbol when none is left.
 void zor_release_symbol(zor_symbol *sym);
 
@@ -1179,6 +1181,16 @@ zor_charlen *zor_get_charlen(zor_namespace *ns = nullptr);
 // `n` slots of the shape pool, each none; they live until zor_expr_done_1,
 // which releases the numbers stored in them.
 bignum *zor_get_shape(int n);
+// A place in the shape pool.  zor_release_shapes_since releases the numbers
+// stored in the slots taken since `mark` and leaves those slots none (the
+// slots themselves stay): the shapes of a finished unit, which nothing
+// reads again.
+struct zor_shape_mark {
+  zor_shapes *block;
+  int next;
+};
+zor_shape_mark zor_shape_position();
+void zor_release_shapes_since(zor_shape_mark mark);
 // A default INTEGER constant with value i at the current position.
 zor_expr *zor_int_expr(int i);
 // A default LOGICAL constant (i nonzero: .TRUE.) at `where` (none: current).

@@ -41,17 +41,11 @@ class ArithTest : public ::testing::Test {
     zor_current_form = FORM_FREE;
     source.set("      x = 1 + 2                                        ");
     zor_current_locus = at(6);
-    bottom.state = COMP_NONE;
-    zor_state_stack = &bottom;
-    zor_symbol_init_2();
+    open_first_namespace(&bottom);
   }
 
   void TearDown() override {
-    zor_undo_symbols();
-    zor_free_namespace(zor_current_ns);
-    zor_current_ns = nullptr;
-    zor_state_stack = nullptr;
-    zor_free_global_symbols();
+    close_first_namespace();
     zor_expr_done_1();
     EXPECT_EQ(big_active_count(), baseline) << "un-freed numbers";
     zor_arith_done_1();

@@ -45,6 +45,21 @@ TEST_F(IntrinsicTest, GenericsChainTheirSpecificsInOrder) {
   EXPECT_EQ(cdabs->formal, zor_find_function("zabs")->formal);
 }
 
+TEST_F(IntrinsicTest, FormalKindsAndKeywords) {
+  // A kind word names a kind of the options; "0" and a missing kind of an
+  // ordinary entry leave it open; a hidden specific's formals take its kind.
+  zor_intrinsic_sym *abs = zor_find_function("abs");
+  std::string kinds;
+  for (zor_intrinsic_sym *s = abs; s != nullptr; s = s == abs ? s->specific_head : s->next)
+    kinds += std::to_string(s->formal->ts.kind) + (s->hidden ? "h " : " ");
+  EXPECT_EQ(kinds, "4 4 8 4 8 8 10h 16h 10h 16h ");
+  EXPECT_EQ(zor_find_function("present")->formal->ts.kind, 0);
+  // Keywords are those of the string store, shared by the entries.
+  zor_intrinsic_arg *x = zor_find_function("sqrt")->formal;
+  EXPECT_EQ(x->name, zor_get_string("x"));
+  EXPECT_EQ(x->name, zor_find_function("sin")->formal->name);
+}
+
 TEST_F(IntrinsicTest, LookupsByName) {
   // Hidden entries are never found; conversions are found by their names.
   EXPECT_EQ(zor_find_function(""), nullptr);

@@ -21,15 +21,22 @@ class FormatTest : public ExprTest {
   // returns what was written on the error stream.
   std::string check(const std::string &text, bool is_input, bool has_item,
                     zor_try expected) {
+    zor_try t;
+    std::string out = checked(text, is_input, has_item, &t);
+    EXPECT_EQ(t, expected) << text;
+    return out;
+  }
+
+  // The same, giving the result in `t`.
+  std::string checked(const std::string &text, bool is_input, bool has_item, zor_try *t) {
     load("      x");
     zor_buffer_error(0);
     zor_expr *e = zor_char_expr(static_cast<int>(text.size()),
                                 zor_default_character_kind(), &zor_current_locus);
     text.copy(e->value.character.string, text.size());
     testing::internal::CaptureStderr();
-    zor_try t = zor_check_format_string(e, is_input, has_item);
+    *t = zor_check_format_string(e, is_input, has_item);
     std::string out = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(t, expected) << text;
     zor_free_expr(e);
     return out;
   }
@@ -175,16 +182,9 @@ TEST_F(FormatTest, ArbitraryTextIsCheckedSafely) {
   for (int i = 0; i < 500; i++) {
     std::string text = "(";
     for (int n = count(gen); n > 0; n--) text += pieces[pick(gen)];
-    load("      x");
-    zor_buffer_error(0);
-    zor_expr *e = zor_char_expr(static_cast<int>(text.size()),
-                                zor_default_character_kind(), &zor_current_locus);
-    text.copy(e->value.character.string, text.size());
-    testing::internal::CaptureStderr();
-    zor_try t = zor_check_format_string(e, i % 2, 1);
-    std::string out = testing::internal::GetCapturedStderr();
+    zor_try t;
+    std::string out = checked(text, i % 2, 1, &t);
     EXPECT_EQ(t == FAILURE, out.find("Warning (100)") != std::string::npos) << text;
-    zor_free_expr(e);
   }
 }
 

@@ -343,18 +343,33 @@ TEST_F(PrimaryTest, NamedConstantAsVariable) {
   zor_free_expr(e);
 }
 
+// Makes `t` a derived type whose components of those names are default
+// INTEGERs; the last component, or none after a failure.
+static zor_component *integer_components(zor_symbol **t,
+                                         std::initializer_list<const char *> names) {
+  if (zor_get_symbol("t", nullptr, t) != 0 || *t == nullptr) {
+    ADD_FAILURE() << "no symbol t";
+    return nullptr;
+  }
+  (*t)->attr.flavor = FL_DERIVED;
+  zor_component *c = nullptr;
+  for (const char *n : names) {
+    if (zor_add_component(*t, zor_get_string(n), &c) != SUCCESS) {
+      ADD_FAILURE() << "component " << n << " not added";
+      return nullptr;
+    }
+    c->ts.type = BT_INTEGER;
+    c->ts.kind = 4;
+  }
+  return c;
+}
+
 TEST_F(PrimaryTest, StructureConstructorDefaults) {
   // type t: components i, j and k, k with default initialization 7.
   load("t(1, 2)");
   zor_symbol *t;
-  ASSERT_EQ(zor_get_symbol("t", nullptr, &t), 0);
-  t->attr.flavor = FL_DERIVED;
-  zor_component *c;
-  for (const char *n : {"i", "j", "k"}) {
-    ASSERT_EQ(zor_add_component(t, zor_get_string(n), &c), SUCCESS);
-    c->ts.type = BT_INTEGER;
-    c->ts.kind = 4;
-  }
+  zor_component *c = integer_components(&t, {"i", "j", "k"});
+  ASSERT_NE(c, nullptr);
   c->initializer = zor_int_expr(7);
   zor_expr *e = nullptr;
   ASSERT_EQ(zor_match_rvalue(&e), MATCH_YES) << pending();
@@ -366,24 +381,12 @@ TEST_F(PrimaryTest, StructureConstructorDefaults) {
   zor_free_expr(e);
 
   load("t(j=1, 2)");
-  ASSERT_EQ(zor_get_symbol("t", nullptr, &t), 0);
-  t->attr.flavor = FL_DERIVED;
-  for (const char *n : {"i", "j"}) {
-    ASSERT_EQ(zor_add_component(t, zor_get_string(n), &c), SUCCESS);
-    c->ts.type = BT_INTEGER;
-    c->ts.kind = 4;
-  }
+  ASSERT_NE(integer_components(&t, {"i", "j"}), nullptr);
   EXPECT_EQ(zor_match_rvalue(&e), MATCH_ERROR);
   EXPECT_EQ(pending(), "Component keyword required at (1)");
 
   load("t(1)");
-  ASSERT_EQ(zor_get_symbol("t", nullptr, &t), 0);
-  t->attr.flavor = FL_DERIVED;
-  for (const char *n : {"i", "j"}) {
-    ASSERT_EQ(zor_add_component(t, zor_get_string(n), &c), SUCCESS);
-    c->ts.type = BT_INTEGER;
-    c->ts.kind = 4;
-  }
+  ASSERT_NE(integer_components(&t, {"i", "j"}), nullptr);
   EXPECT_EQ(zor_match_rvalue(&e), MATCH_ERROR);
   EXPECT_EQ(pending(), "Derived type 't' does not have a default initializer for component 'j' at (1)");
 }

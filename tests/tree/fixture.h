@@ -38,17 +38,11 @@ class SymbolTest : public ::testing::Test {
     zor_arith_init_1();
     zor_current_form = FORM_FREE;
     set_source("      x = 1                                        ");
-    bottom.state = COMP_NONE;
-    zor_state_stack = &bottom;
-    zor_symbol_init_2();
+    open_first_namespace(&bottom);
   }
 
   void TearDown() override {
-    zor_undo_symbols();
-    zor_free_namespace(zor_current_ns);
-    zor_current_ns = nullptr;
-    zor_state_stack = nullptr;
-    zor_free_global_symbols();
+    close_first_namespace();
     source.release();
     zor_arith_done_1();
     zor_options_done();

@@ -34,5 +34,25 @@ end subroutine ext
 subroutine ext3(y)
   real, pointer :: y(:)
 end subroutine ext3
+
+! The operands of an operation and the arguments of a function reference
+! passed to an external procedure are freed with the code; the reference
+! to an external function among them is still checked.
+subroutine three(x, n)
+  real :: x
+  integer :: n
+  call ext4(x + 1.0, abs(n) * 2, max(x, 2.0), ext5(n + 1))
+end subroutine three
+
+subroutine ext4(a, b, c, d)  ! expected-warning 155 {{Inconsistent types (INTEGER(4)/REAL(4)) in actual argument lists at (1) and (2)}}
+  integer :: a
+  real :: b
+  real :: c, d
+end subroutine ext4
+
+real function ext5(k)  ! expected-warning 155 {{Inconsistent types (REAL(4)/INTEGER(4)) in actual argument lists at (1) and (2)}}
+  real :: k
+  ext5 = k
+end function ext5
 ! zor-exit: 1
-! zor-count: 4 0
+! zor-count: 6 0
