@@ -593,7 +593,12 @@ static table_index function_index, subroutine_index, conversion_index;
 static zor_intrinsic_arg *modproc_args[IPROC_LAST];
 
 // The tables are records of the run.
+static void reset_row_tables();
+
 void zor_intrinsic_reset() {
+  reset_row_tables();
+  function_keywords.fill(nullptr);
+  subroutine_keywords.fill(nullptr);
   zor_current_intrinsic = nullptr;
   for (const char *&a : zor_current_intrinsic_arg) a = nullptr;
   zor_current_intrinsic_where = nullptr;
@@ -741,6 +746,14 @@ static constexpr size_t n_function_rows = std::size(function_rows);
 static constexpr size_t n_subroutine_rows = std::size(subroutine_rows);
 static zor_intrinsic_sym *function_row_sym[n_function_rows];
 static zor_intrinsic_sym *subroutine_row_sym[n_subroutine_rows];
+
+// The tables of the run point into the string store and the entries, which
+// are records of the run.
+static void reset_row_tables() {
+  modproc_keywords.fill(nullptr);
+  for (zor_intrinsic_sym *&p : function_row_sym) p = nullptr;
+  for (zor_intrinsic_sym *&p : subroutine_row_sym) p = nullptr;
+}
 
 static table_rows function_table() {
   return {function_rows, n_function_rows, function_source(), function_generics.data(),
