@@ -1244,7 +1244,15 @@ static void parse_interface() {
     accept_statement(st);
     body->state = state;
     body->declared_at = zor_statement_locus;
-    proc->formal_ns = body;
+    // A second body for a procedure that has one already is refused below
+    // and read to its end; the first stays the procedure's, and the second
+    // scope, which nothing then owns, is freed after it.
+    const bool second_body = proc->formal_ns != nullptr && proc->formal_ns != body;
+    if (!second_body) proc->formal_ns = body;
+    struct unowned_scope {
+      zor_namespace *ns;
+      ~unowned_scope() { zor_free_namespace(ns); }  // also at an unexpected end of file
+    } unowned{second_body ? body : nullptr};
     if (zor_add_explicit_interface(proc, IFSRC_IFBODY, proc->formal,
                                    nullptr) == FAILURE)
       zor_error_check();
