@@ -1450,9 +1450,10 @@ static void r_typespec(zor_typespec *ts) {
     ts->cl = r_charlen();
     break;
   case BT_DERIVED:
-    // Every user of a derived type reads its type symbol.
+    // Every derived type the writer records names its type's symbol; a
+    // type without one would reach its readers as a null derived type.
     ts->derived = r_sym_ref();
-    if (ts->derived == nullptr) bad_module("Bad derived type");
+    if (ts->derived == nullptr) bad_module("Derived type without a symbol");
     break;
   case BT_PROCEDURE:
     ts->interface = r_sym_ref();

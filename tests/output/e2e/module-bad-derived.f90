@@ -1,9 +1,8 @@
-! A module file whose variable is of a derived type without a type symbol
-! is malformed: a fatal error, not a crash in the display that reads it.
-! zor-args: -Imodule-bad -v
+! A component whose derived type names no symbol is a malformed module file,
+! not a type for the display and the dump to follow.
+! zor-args: -v -Imodule-bad
 ! zor-files: module-bad
 program p
-  use notype
-  print *, v
+  use untyped
 end program p
-! expected-fatal@none {{Reading module notype at line 15 column 10: Bad derived type}}
+! expected-fatal@none {{Reading module untyped at line 15 column 50: Derived type without a symbol}}
