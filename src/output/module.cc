@@ -1571,9 +1571,10 @@ static zor_actual_arglist *r_actual_arglist() {
     std::string keyword = r_str();
     if (!keyword.empty()) a->name = zor_get_string(keyword.c_str());
     a->type = static_cast<arg_type>(r_int_in(ARG_EXPR, ARG_ARRAY_DESC));
-    zor_expr *e = r_expr();
-    if (a->type == ARG_ALT_RETURN) zor_free_expr(e);
-    else a->u.expr = e;
+    // The actual lists of a module file belong to function references,
+    // which have no alternate returns; the file does not record a label.
+    if (a->type == ARG_ALT_RETURN) bad_module("Alternate return in an expression");
+    a->u.expr = r_expr();
     r_rparen();
   }
   r_rparen();
