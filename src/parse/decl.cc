@@ -2625,22 +2625,31 @@ match zor_match_modproc() {
   }
   zor_namespace *host =
       zor_current_ns->parent != nullptr ? zor_current_ns->parent : zor_current_ns;
+  zor_interface *const mark = zor_interface_mark();
   for (;;) {
     char name[ZOR_MAX_SYMBOL_LEN + 1];
     match m = zor_match_name(name);
-    if (m == MATCH_ERROR) return m;
-    if (m == MATCH_NO) break;
+    if (m == MATCH_ERROR) break;
+    if (m == MATCH_NO) {
+      zor_syntax_error(ST_MODULE_PROC);
+      break;
+    }
     zor_symbol *sym = nullptr;
-    if (zor_get_symbol(name, host, &sym) != 0) return MATCH_ERROR;
+    if (zor_get_symbol(name, host, &sym) != 0) break;
     if (sym->attr.proc != PROC_MODULE &&
         zor_add_procedure(&sym->attr, PROC_MODULE, sym->name) == FAILURE)
-      return MATCH_ERROR;
-    if (zor_add_interface(sym, nullptr) == FAILURE) return MATCH_ERROR;
+      break;
+    if (zor_add_interface(sym, nullptr) == FAILURE) break;
     sym->attr.modproc = 1;
     if (zor_match_eos() == MATCH_YES) return MATCH_YES;
-    if (zor_match_char(',') != MATCH_YES) break;
+    if (zor_match_char(',') != MATCH_YES) {
+      zor_syntax_error(ST_MODULE_PROC);
+      break;
+    }
   }
-  zor_syntax_error(ST_MODULE_PROC);
+  // The statement is undone; so are the specifics it listed, which may be
+  // symbols the undo frees.
+  zor_undo_interfaces(mark);
   return MATCH_ERROR;
 }
 

@@ -256,28 +256,33 @@ static bool in_list(const zor_interface *list, const zor_symbol *sym) {
   return false;
 }
 
-zor_try zor_add_interface(zor_symbol *sym, zor_locus *where) {
-  zor_interface **head = nullptr;
-  bool present = false;
+// The list the interface block being read adds its specifics to, or null
+// for a block whose bodies belong to no list.
+static zor_interface **interface_list() {
   switch (current_interface.type) {
   case INTERFACE_NAMELESS:
   case INTERFACE_ABSTRACT:
-    return SUCCESS;
+    return nullptr;
   case INTERFACE_INTRINSIC_OP:
-    for (zor_namespace *ns = current_interface.ns; ns != nullptr; ns = ns->parent)
-      present = present || in_list(ns->operator_[current_interface.op], sym);
-    head = &current_interface.ns->operator_[current_interface.op];
-    break;
+    return &current_interface.ns->operator_[current_interface.op];
   case INTERFACE_GENERIC:
-    head = &current_interface.generic->n.generic;
-    present = in_list(*head, sym);
-    break;
+    return &current_interface.generic->n.generic;
   case INTERFACE_USER_OP:
-    head = &current_interface.uop->operator_;
-    present = in_list(*head, sym);
-    break;
+    return &current_interface.uop->operator_;
   default:
     zor_internal_error("zor_add_interface(): Bad interface type");
+  }
+}
+
+zor_try zor_add_interface(zor_symbol *sym, zor_locus *where) {
+  zor_interface **head = interface_list();
+  if (head == nullptr) return SUCCESS;
+  bool present = false;
+  if (current_interface.type == INTERFACE_INTRINSIC_OP) {
+    for (zor_namespace *ns = current_interface.ns; ns != nullptr; ns = ns->parent)
+      present = present || in_list(ns->operator_[current_interface.op], sym);
+  } else {
+    present = in_list(*head, sym);
   }
   if (present) {
     zor_error("Entity '%s' at %C is already present in the interface", sym->name);
@@ -290,6 +295,23 @@ zor_try zor_add_interface(zor_symbol *sym, zor_locus *where) {
   intr->next = *head;
   *head = intr;
   return SUCCESS;
+}
+
+zor_interface *zor_interface_mark() {
+  zor_interface **head = interface_list();
+  return head == nullptr ? nullptr : *head;
+}
+
+// Entries go on the front of the list, so those added since MARK are the
+// ones ahead of it.
+void zor_undo_interfaces(zor_interface *mark) {
+  zor_interface **head = interface_list();
+  if (head == nullptr) return;
+  while (*head != nullptr && *head != mark) {
+    zor_interface *next = (*head)->next;
+    zor_free(*head);
+    *head = next;
+  }
 }
 
 void zor_free_interface(zor_interface *intr) {

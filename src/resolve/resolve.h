@@ -302,6 +302,11 @@ match zor_match_generic_spec(interface_type *type, char *name,
 // of that operator in the block's scope and every enclosing one).  Nameless
 // and abstract blocks keep no list: SUCCESS.
 zor_try zor_add_interface(zor_symbol *sym, zor_locus *where);
+// The head of the current block's list, and taking back every entry added
+// ahead of it: a statement that fails part way leaves no specifics behind
+// (its new symbols are freed by the undo).
+zor_interface *zor_interface_mark();
+void zor_undo_interfaces(zor_interface *mark);
 
 // Called when the name of a FUNCTION or SUBROUTINE statement in an
 // interface body collides with a host name.  Inside a nameless interface
