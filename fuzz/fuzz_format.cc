@@ -1,4 +1,4 @@
-// The bytes are a format specification: the text of a FORMAT statement,
+// The bytes are a list of edit descriptors: the text of a FORMAT statement,
 // and the same text as the constant format of a WRITE (quotes doubled), in
 // one program that resolves, so that both the checker of the statement and
 // that of the constant run.  Line ends become blanks, so that the text

@@ -1,4 +1,4 @@
-! Array specifications and constructors.
+! Declared array bounds and array constructors.
 program arrays
   real :: a(2, :)  ! expected-error {{Bad array specification for an explicitly shaped array at (1)}}
   real :: b(*, 10)  ! expected-error {{Bad specification for assumed size array at (1)}}

@@ -2,7 +2,7 @@
 ! with module procedures and interface bodies, intrinsic and defined
 ! operators (unary minus goes into the list of binary minus), ASSIGNMENT(=),
 ! an abstract interface with a procedure pointer, and nameless blocks, with
-! and without the specification repeated on END INTERFACE; the accessibility
+! and without the generic name or operator repeated on END INTERFACE; the accessibility
 ! of generic names and operators given before and after their blocks.
 module vectors
   implicit none
