@@ -1290,8 +1290,14 @@ zor_expr *zor_assign_boz(const zor_typespec *ts, zor_expr *e);
 
 // The most elements (plus implied-DO trips) one expansion of a constructor
 // may produce; a larger constructor stays unexpanded, which is an error
-// only where a constant is required.
+// only where a constant is required.  Under the fuzzers' instrumentation a
+// legal constant of that size takes longer than a fuzz run may (a 2^24-
+// element implied DO about 18 s), so the fuzz build allows fewer.
+#ifdef ZOR_FUZZ_BUILD
+constexpr long ZOR_MAX_EXPANSION = 1L << 20;
+#else
 constexpr long ZOR_MAX_EXPANSION = 1L << 24;
+#endif
 
 // ( dimension-list ), stored in *result (none on MATCH_NO).  Bad forms are
 // reported ("Bad array specification for an explicitly shaped array at %C"
