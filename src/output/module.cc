@@ -2064,6 +2064,8 @@ static void read_intrinsic_operators(zor_namespace *ns, size_t start) {
     }
     r_lparen();
     std::vector<int> numbers = r_interface_contents();
+    // Parentheses cannot be given an interface: no module writes one.
+    if (i == INTRINSIC_PAREN && !numbers.empty()) bad_module("Bad operator");
     if (only_flag && !numbers.empty())
       for (zor_use_rename *u = rename_list; u != nullptr; u = u->next)
         if (u->operator_ == i) u->found = 1;

@@ -2098,8 +2098,13 @@ fail:
 // that holds each ENTRY statement.  Such an entry lives in the module's
 // scope, where every procedure of the module sees it alike; only this
 // record tells the holder apart.  It is kept for one unit (its outermost
-// scope), whose namespaces all live until the end of the run.  (Declared
-// with the other state above.)
+// scope) and forgotten when that unit is freed, before its namespaces can
+// be reused.  (Declared with the other state above.)
+
+void zor_forget_module_entries() {
+  module_entries.clear();
+  module_entries_unit = nullptr;
+}
 
 static const zor_namespace *outermost(const zor_namespace *ns) {
   while (ns->parent != nullptr) ns = ns->parent;

@@ -31,6 +31,10 @@ struct unexpected_eof_exit {};
 
 static int nesting_depth;
 
+// The symbols of freed units that the end-of-file checks still read; the
+// list holds one reference to each, dropped once the checks are done.
+static std::vector<zor_symbol *> kept_for_checks;
+
 // ---------------------------------------------------------------------------
 // Names of statements and states
 // ---------------------------------------------------------------------------
@@ -1653,6 +1657,7 @@ void zor_parse_reset() {
   nesting_depth = 0;
   seen_blank_block_data = false;
   blank_block_data_locus = zor_locus{};
+  std::vector<zor_symbol *>().swap(kept_for_checks);
 }
 
 static void parse_block_data() {
@@ -1730,6 +1735,106 @@ static void free_finished_code(zor_namespace *unit) {
     }
 }
 
+
+// Adds to `all` the namespaces reached from `from`: the procedures they
+// contain and the formal namespaces of their symbols (interface bodies),
+// each once.
+static void reachable_namespaces(zor_namespace *from, std::vector<zor_namespace *> &all,
+                                 std::unordered_set<const zor_namespace *> &seen) {
+  size_t i = all.size();
+  if (from == nullptr || !seen.insert(from).second) return;
+  all.push_back(from);
+  std::vector<zor_symtree *> trees;
+  for (; i < all.size(); i++) {
+    zor_namespace *ns = all[i];
+    auto visit = [&](zor_namespace *n) {
+      if (n != nullptr && seen.insert(n).second) all.push_back(n);
+    };
+    for (zor_namespace *c = ns->contained; c != nullptr; c = c->sibling) visit(c);
+    trees.assign(1, ns->sym_root);
+    while (!trees.empty()) {
+      zor_symtree *st = trees.back();
+      trees.pop_back();
+      if (st == nullptr) continue;
+      visit(st->n.sym->formal_ns);
+      trees.push_back(st->left);
+      trees.push_back(st->right);
+    }
+  }
+}
+
+// Frees the finished units of the chain `units` (a unit and its siblings),
+// whose code is gone, all but the symbols the end-of-file checks read:
+// those stay, with what they own, until the end of the file.  The dump
+// forgets every symbol of the units, since a later symbol may take the
+// memory of a freed one.
+static void free_finished_units(zor_namespace *units) {
+  std::vector<zor_symbol *> keep;
+  zor_symbols_for_global_checks(keep);
+  std::vector<zor_namespace *> all;
+  std::unordered_set<const zor_namespace *> seen;
+  for (zor_namespace *ns = units; ns != nullptr; ns = ns->sibling)
+    reachable_namespaces(ns, all, seen);
+  std::vector<zor_symtree *> trees;
+  for (zor_namespace *ns : all) {
+    trees.assign(1, ns->sym_root);
+    while (!trees.empty()) {
+      zor_symtree *st = trees.back();
+      trees.pop_back();
+      if (st == nullptr) continue;
+      zor_dump_forget(st->n.sym);
+      trees.push_back(st->left);
+      trees.push_back(st->right);
+    }
+  }
+  // The scopes (the units and the procedures they contain) go with the
+  // units; the interface bodies of kept symbols stay with them, and the
+  // other interface bodies go with their symbols.
+  std::unordered_set<const zor_namespace *> scopes;
+  std::vector<zor_namespace *> pending;
+  for (zor_namespace *ns = units; ns != nullptr; ns = ns->sibling) pending.push_back(ns);
+  while (!pending.empty()) {
+    zor_namespace *ns = pending.back();
+    pending.pop_back();
+    scopes.insert(ns);
+    for (zor_namespace *c = ns->contained; c != nullptr; c = c->sibling) pending.push_back(c);
+  }
+  std::vector<zor_namespace *> staying;
+  std::unordered_set<const zor_namespace *> stays;
+  for (zor_symbol *sym : keep)
+    if (sym->formal_ns != nullptr && scopes.count(sym->formal_ns) == 0)
+      reachable_namespaces(sym->formal_ns, staying, stays);
+  for (zor_symbol *sym : keep) {
+    sym->refs++;
+    kept_for_checks.push_back(sym);
+  }
+  zor_forget_module_entries();
+  for (zor_namespace *ns = units, *next; ns != nullptr; ns = next) {
+    next = ns->sibling;
+    ns->sibling = nullptr;
+    zor_free_namespace(ns);
+  }
+  // What a kept symbol points to in the freed scopes is never read again;
+  // the pointers go so that nothing can follow them.
+  auto freed = [&](const zor_namespace *ns) {
+    return ns != nullptr && seen.count(ns) != 0 && stays.count(ns) == 0;
+  };
+  for (zor_symbol *sym : keep) {
+    if (freed(sym->ns)) sym->ns = nullptr;
+    if (freed(sym->formal_ns)) sym->formal_ns = nullptr;
+    sym->ts.cl = nullptr;
+    sym->common_next = nullptr;
+    sym->tlink = nullptr;
+    for (zor_component *c = sym->components; c != nullptr; c = c->next) c->ts.cl = nullptr;
+  }
+}
+
+static void release_kept_symbols() {
+  std::vector<zor_symbol *> kept;
+  kept.swap(kept_for_checks);
+  for (zor_symbol *sym : kept) zor_release_symbol(sym);
+}
+
 // What happens to a unit once its END statement has been accepted.  Each
 // step runs only while no error has been counted, so only a unit that
 // resolves cleanly gets a dump, a module file and a display; false when an
@@ -1763,13 +1868,13 @@ void zor_parse_file() {
 
   bool seen_program = false;
   zor_locus program_locus{};
-  std::vector<zor_namespace *> finished;
   zor_namespace *unit_ns = nullptr;  // the unit being parsed, if any
   zor_state_data s{};
 
   try {
     for (;;) {
       zor_init_2();
+      zor_mark_global_refs();
       unit_ns = zor_current_ns;
       const zor_shape_mark unit_shapes = zor_shape_position();
       zor_gsymbol *gsym = nullptr;
@@ -1845,10 +1950,9 @@ void zor_parse_file() {
       if (zor_unit_parsed_hook != nullptr) zor_unit_parsed_hook(unit_ns);
       if (!run_unit_pipeline(unit_ns, s, gsym)) break;
 
-      for (zor_namespace *ns = unit_ns; ns != nullptr; ns = ns->sibling) {
-        free_finished_code(ns);
-        finished.push_back(ns);
-      }
+      for (zor_namespace *ns = unit_ns; ns != nullptr; ns = ns->sibling) free_finished_code(ns);
+      free_finished_units(unit_ns);
+      zor_new_block = nullptr;
       // The shapes of the freed code (and of what the unit keeps: nothing
       // reads them again).
       zor_release_shapes_since(unit_shapes);
@@ -1881,11 +1985,8 @@ done:
   zor_state_stack = &bottom;
   zor_current_ns = nullptr;
   zor_free_kept_global_ref_lists();
+  release_kept_symbols();
   if (unit_ns != nullptr) zor_free_namespace(unit_ns);
-  for (zor_namespace *ns : finished) {
-    ns->sibling = nullptr;
-    zor_free_namespace(ns);
-  }
   zor_clear_new_st();
   zor_dump_done();
   zor_pop_state();

@@ -382,6 +382,8 @@ match zor_match_entry();
 // Whether `ns` is the body whose ENTRY statement made `entry` (read so far
 // in the current unit), so that the entry's name stands for its result there.
 bool zor_entry_body(const zor_namespace *ns, const zor_symbol *entry);
+// Forgets the entries recorded for the current unit, which is being freed.
+void zor_forget_module_entries();
 // ( [arg, ...] ) into the explicit interface of `proc` (st_flag: one of
 // the FORMAL_ contexts below).  Without "(" MATCH_NO, or MATCH_YES with no
 // arguments when `null_flag` is set.

@@ -456,9 +456,17 @@ int zor_compare_types(zor_typespec *ts1, zor_typespec *ts2) {
 using recorded_ref = std::pair<zor_gsymbol *, zor_global_ref *>;
 static std::unordered_map<const zor_actual_arglist *, std::vector<recorded_ref>> refs_of_list;
 
+// What the unit being processed adds for the end-of-file checks: the
+// references it records and the procedure it defines (see
+// zor_symbols_for_global_checks).
+static std::vector<zor_global_ref *> unit_refs;
+static std::vector<zor_symbol *> unit_definitions;
+static size_t unit_lists_since;  // the first of kept_lists that is the unit's
+
 static void push_ref(zor_gsymbol *gsym, zor_symbol *sym, zor_actual_arglist *actual,
                      const zor_locus &where) {
   auto *r = static_cast<zor_global_ref *>(zor_getmem(sizeof(zor_global_ref)));
+  unit_refs.push_back(r);
   r->sym = sym;
   r->actual = actual;
   r->where = where;
@@ -505,6 +513,8 @@ static void symbols_of(zor_expr *e, std::unordered_set<const zor_symbol *> &symb
     pending.pop_back();
     if (e == nullptr) continue;
     if (e->symbol != nullptr) symbols.insert(e->symbol);
+    if (e->ts.derived != nullptr) symbols.insert(e->ts.derived);
+    if (e->ts.interface != nullptr) symbols.insert(e->ts.interface);
     switch (e->type) {
     case EXPR_OP:
       pending.push_back(e->value.op.op1);
@@ -529,6 +539,7 @@ static void symbols_of(zor_expr *e, std::unordered_set<const zor_symbol *> &symb
       break;
     }
     for (zor_ref *r = e->ref; r != nullptr; r = r->next) {
+      if (r->type == REF_COMPONENT && r->u.c.sym != nullptr) symbols.insert(r->u.c.sym);
       if (r->type == REF_ARRAY) {
         for (int i = 0; i < r->u.ar.dimen && i < ZOR_MAX_DIMENSIONS; i++) {
           pending.push_back(r->u.ar.start[i]);
@@ -550,6 +561,48 @@ void zor_kept_list_symbols(std::unordered_set<const zor_symbol *> &symbols) {
   for (size_t i = kept_since; i < kept_lists.size(); i++)
     for (zor_actual_arglist *a = kept_lists[i]; a != nullptr; a = a->next)
       if (a->type != ARG_ALT_RETURN) symbols_of(a->u.expr, symbols);
+}
+
+void zor_mark_global_refs() {
+  unit_refs.clear();
+  unit_definitions.clear();
+  unit_lists_since = kept_lists.size();
+}
+
+// Everything the checks read of a reference or a definition is reached from
+// these symbols: a procedure's result and dummies, a type's components and
+// the types and interfaces of all of them.  Nothing else of a finished unit
+// is read again, so the rest of it can go.
+void zor_symbols_for_global_checks(std::vector<zor_symbol *> &kept) {
+  std::unordered_set<const zor_symbol *> roots;
+  for (size_t i = unit_lists_since; i < kept_lists.size(); i++)
+    for (zor_actual_arglist *a = kept_lists[i]; a != nullptr; a = a->next)
+      if (a->type != ARG_ALT_RETURN) symbols_of(a->u.expr, roots);
+  for (const zor_global_ref *r : unit_refs)
+    if (r->sym != nullptr) roots.insert(r->sym);
+  for (const zor_symbol *d : unit_definitions) roots.insert(d);
+
+  std::unordered_set<const zor_symbol *> seen;
+  std::vector<zor_symbol *> pending;
+  auto want = [&](const zor_symbol *sym) {
+    if (sym != nullptr && seen.insert(sym).second) pending.push_back(const_cast<zor_symbol *>(sym));
+  };
+  for (const zor_symbol *sym : roots) want(sym);
+  while (!pending.empty()) {
+    zor_symbol *sym = pending.back();
+    pending.pop_back();
+    kept.push_back(sym);
+    want(sym->result);
+    want(sym->ts.derived);
+    want(sym->ts.interface);
+    for (zor_formal_arglist *f = sym->formal; f != nullptr; f = f->next) want(f->sym);
+    for (zor_component *c = sym->components; c != nullptr; c = c->next) {
+      want(c->ts.derived);
+      want(c->ts.interface);
+    }
+  }
+  unit_refs.clear();
+  unit_definitions.clear();
 }
 
 bool zor_kept_global_ref_list(zor_actual_arglist *a) {
@@ -655,6 +708,7 @@ void zor_define_global(zor_gsymbol *gsym, zor_symbol *proc) {
   if (gsym->global == nullptr) {
     gsym->global = proc;
     gsym->defined = 1;
+    unit_definitions.push_back(proc);
     return;
   }
 
@@ -902,6 +956,9 @@ void zor_interface_reset() {
   keeping_lists = false;
   std::vector<zor_actual_arglist *>().swap(kept_lists);
   kept_since = 0;
+  std::vector<zor_global_ref *>().swap(unit_refs);
+  std::vector<zor_symbol *>().swap(unit_definitions);
+  unit_lists_since = 0;
   interface_root = nullptr;
   interface_depth = 0;
 }

@@ -354,6 +354,13 @@ void zor_free_kept_global_ref_lists();
 // Adds the symbols that the expressions of the lists kept since the keeping
 // last began refer to (they must outlive those lists).
 void zor_kept_list_symbols(std::unordered_set<const zor_symbol *> &symbols);
+// The end-of-file checks read, of a finished unit, only some of its
+// symbols: zor_mark_global_refs starts a unit, and once its code has been
+// freed, zor_symbols_for_global_checks gives those symbols (the references'
+// and the definition's, and all they lead to), so that the rest of the unit
+// can be freed.
+void zor_mark_global_refs();
+void zor_symbols_for_global_checks(std::vector<zor_symbol *> &kept);
 // The cross-unit checks of every global FUNCTION and SUBROUTINE, once
 // after the last unit: result rank and type against the definition, and
 // the actual lists against its dummies (or, without a definition, against
