@@ -2171,6 +2171,19 @@ match zor_match_entry() {
     }
   }
 
+  // A dummy or the result of the procedure cannot be the entry, whose
+  // attributes conflict with theirs.  That is reported before the name is
+  // made the entry's, which would drop the symbol that the dummy list or
+  // the procedure still points to.
+  if (zor_current_ns->parent != nullptr) {
+    zor_symtree *own = zor_find_symtree(zor_current_ns->sym_root, name);
+    if (own != nullptr && own->n.sym != nullptr &&
+        (own->n.sym->attr.dummy || own->n.sym->attr.result_var)) {
+      symbol_attribute attr = own->n.sym->attr;
+      if (zor_add_entry(&attr, own->n.sym->name) == FAILURE) return MATCH_ERROR;
+    }
+  }
+
   zor_symbol *entry = nullptr;
   if (get_proc_name(name, &entry) != 0) return MATCH_ERROR;
   shared_node = nullptr;

@@ -168,17 +168,31 @@ void zor_clear_new_st() {
 }
 
 void zor_reject_statement() {
+  zor_forget_statement_refs();
   zor_undo_symbols();
   zor_undo_statement();
   zor_clear_warning();
   zor_clear_new_st();
 }
 
-// Frees a label record that nothing defines or references yet.
+// The newest label record of the scope before the current statement was
+// read: the records made since are the statement's own.
+static zor_st_label *labels_before_statement;
+
+// Frees the record of the statement's own label when nothing defines or
+// references it.  A record made earlier stays even then: an earlier
+// statement's code may hold it, its references being counted only when
+// the code is resolved.
 static void drop_label(zor_st_label *label) {
-  if (label != nullptr && label->defined == ST_LABEL_UNKNOWN &&
-      label->referenced == ST_LABEL_UNKNOWN)
-    zor_free_st_label(label);
+  if (label == nullptr || label->defined != ST_LABEL_UNKNOWN ||
+      label->referenced != ST_LABEL_UNKNOWN)
+    return;
+  for (zor_st_label *lp = zor_current_ns->st_labels; lp != nullptr && lp != labels_before_statement;
+       lp = lp->next)
+    if (lp == label) {
+      zor_free_st_label(label);
+      return;
+    }
 }
 
 static bool is_end_statement(zor_statement st) {
@@ -408,6 +422,7 @@ static zor_statement decode_statement() {
   int errors_before;
   zor_get_errors(nullptr, &errors_before);
   auto undo = [&] {
+    zor_forget_statement_refs();
     zor_undo_symbols();
     zor_current_locus = start;
   };
@@ -754,6 +769,9 @@ static zor_statement next_statement() {
     if (zor_at_eol()) zor_advance_line();
     zor_skip_comments();
     if (zor_at_eof()) break;
+    labels_before_statement = zor_current_ns->st_labels;
+    zor_begin_statement_refs();
+    zor_forget_constructor_attempts();
     st = zor_current_form == FORM_FIXED ? next_fixed() : next_free();
     if (st != ST_NONE) break;
   }
@@ -1658,6 +1676,7 @@ void zor_parse_reset() {
   seen_blank_block_data = false;
   blank_block_data_locus = zor_locus{};
   std::vector<zor_symbol *>().swap(kept_for_checks);
+  labels_before_statement = nullptr;
 }
 
 static void parse_block_data() {

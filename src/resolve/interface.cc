@@ -15,6 +15,7 @@
 // feeds the block's interface bodies and MODULE PROCEDURE names to
 // zor_add_interface, and restores the enclosing block's record at the end.
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <cstdint>
@@ -463,10 +464,17 @@ static std::vector<zor_global_ref *> unit_refs;
 static std::vector<zor_symbol *> unit_definitions;
 static size_t unit_lists_since;  // the first of kept_lists that is the unit's
 
+// The references recorded since the statement being read began.  A
+// statement that is taken back takes them back: its expressions may
+// outlive it (a declared length stays in its scope's list of lengths)
+// while the symbols they name do not.
+static std::vector<zor_global_ref *> statement_refs;
+
 static void push_ref(zor_gsymbol *gsym, zor_symbol *sym, zor_actual_arglist *actual,
                      const zor_locus &where) {
   auto *r = static_cast<zor_global_ref *>(zor_getmem(sizeof(zor_global_ref)));
   unit_refs.push_back(r);
+  statement_refs.push_back(r);
   r->sym = sym;
   r->actual = actual;
   r->where = where;
@@ -561,6 +569,28 @@ void zor_kept_list_symbols(std::unordered_set<const zor_symbol *> &symbols) {
   for (size_t i = kept_since; i < kept_lists.size(); i++)
     for (zor_actual_arglist *a = kept_lists[i]; a != nullptr; a = a->next)
       if (a->type != ARG_ALT_RETURN) symbols_of(a->u.expr, symbols);
+}
+
+void zor_begin_statement_refs() { statement_refs.clear(); }
+
+void zor_forget_statement_refs() {
+  for (zor_global_ref *r : statement_refs) {
+    if (r->actual != nullptr) {
+      auto it = refs_of_list.find(r->actual);
+      if (it != refs_of_list.end()) {
+        std::vector<recorded_ref> &refs = it->second;
+        refs.erase(std::remove_if(refs.begin(), refs.end(),
+                                  [r](const recorded_ref &x) { return x.second == r; }),
+                   refs.end());
+        if (refs.empty()) refs_of_list.erase(it);
+      }
+    }
+    // Left in its global symbol's list, it is unlinked with the other
+    // forgotten references at the end of the file.
+    r->sym = nullptr;
+    r->actual = nullptr;
+  }
+  statement_refs.clear();
 }
 
 void zor_mark_global_refs() {
@@ -957,6 +987,7 @@ void zor_interface_reset() {
   std::vector<zor_actual_arglist *>().swap(kept_lists);
   kept_since = 0;
   std::vector<zor_global_ref *>().swap(unit_refs);
+  std::vector<zor_global_ref *>().swap(statement_refs);
   std::vector<zor_symbol *>().swap(unit_definitions);
   unit_lists_since = 0;
   interface_root = nullptr;

@@ -354,6 +354,10 @@ void zor_free_kept_global_ref_lists();
 // Adds the symbols that the expressions of the lists kept since the keeping
 // last began refer to (they must outlive those lists).
 void zor_kept_list_symbols(std::unordered_set<const zor_symbol *> &symbols);
+// zor_begin_statement_refs starts a statement; zor_forget_statement_refs
+// forgets the references recorded since, when the statement is taken back.
+void zor_begin_statement_refs();
+void zor_forget_statement_refs();
 // The end-of-file checks read, of a finished unit, only some of its
 // symbols: zor_mark_global_refs starts a unit, and once its code has been
 // freed, zor_symbols_for_global_checks gives those symbols (the references'

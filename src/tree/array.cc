@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "arith/arith.h"
@@ -677,6 +678,20 @@ static match match_array_cons_element(zor_constructor **result) {
   return MATCH_YES;
 }
 
+// The positions, in the statement being read, at which a constructor's
+// type specification was tried and not found.  Trying again there finds
+// nothing again and makes nothing new (the names it meets were made the
+// first time), so the repeat is skipped: without that, each constructor
+// nested in a character length would be read twice per level, once in the
+// length and once as an element, and a line of them would take time
+// exponential in the nesting.  Taking symbols back forgets the positions,
+// since a repeat would then make the symbols again.
+static std::unordered_set<const char *> untyped_constructors;
+
+void zor_forget_constructor_attempts() {
+  if (!untyped_constructors.empty()) untyped_constructors.clear();
+}
+
 match zor_match_array_constructor(zor_expr **result) {
   zor_locus old_loc = zor_current_locus;
   zor_gobble_whitespace();
@@ -695,7 +710,7 @@ match zor_match_array_constructor(zor_expr **result) {
   zor_typespec ts;
   zor_clear_ts(&ts);
   bool typed = false;
-  {
+  if (untyped_constructors.count(zor_current_locus.nextc) == 0) {
     zor_locus before = zor_current_locus;
     zor_error_buf saved;
     zor_push_error(&saved);
@@ -713,6 +728,7 @@ match zor_match_array_constructor(zor_expr **result) {
       zor_pop_error(&saved);
       zor_clear_ts(&ts);
       zor_current_locus = before;
+      if (before.nextc != nullptr) untyped_constructors.insert(before.nextc);
     }
   }
 
@@ -1535,6 +1551,7 @@ static bool size_too_big;
 // The cons_type state is declared above its users; the reset of the whole
 // file's state sits here, after all of it.
 void zor_array_reset() {
+  std::unordered_set<const char *>().swap(untyped_constructors);
   reset_iterator_stacks();
   reset_element_cache();
   cons_type = type_state{};

@@ -578,6 +578,7 @@ static bool undo_symbol(zor_symbol *p) {
 }
 
 void zor_undo_symbols() {
+  zor_forget_constructor_attempts();
   zor_symbol *p = changed_syms;
   changed_syms = nullptr;
   while (p != nullptr) {
