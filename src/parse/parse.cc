@@ -13,6 +13,8 @@
 
 #include <cctype>
 #include <cstring>
+#include <functional>
+#include <unordered_set>
 #include <vector>
 
 #include "output/output.h"
@@ -1754,61 +1756,39 @@ static void free_finished_code(zor_namespace *unit) {
     }
 }
 
+// Calls `visit` with the symbol of every node of the name tree `root`.
+template <typename F>
+static void for_each_symbol(zor_symtree *root, F visit) {
+  std::vector<zor_symtree *> trees{root};
+  while (!trees.empty()) {
+    zor_symtree *st = trees.back();
+    trees.pop_back();
+    if (st == nullptr) continue;
+    visit(st->n.sym);
+    trees.push_back(st->left);
+    trees.push_back(st->right);
+  }
+}
 
 // Adds to `all` the namespaces reached from `from`: the procedures they
 // contain and the formal namespaces of their symbols (interface bodies),
 // each once.
 static void reachable_namespaces(zor_namespace *from, std::vector<zor_namespace *> &all,
                                  std::unordered_set<const zor_namespace *> &seen) {
+  auto visit = [&](zor_namespace *n) {
+    if (n != nullptr && seen.insert(n).second) all.push_back(n);
+  };
   size_t i = all.size();
-  if (from == nullptr || !seen.insert(from).second) return;
-  all.push_back(from);
-  std::vector<zor_symtree *> trees;
+  visit(from);
   for (; i < all.size(); i++) {
-    zor_namespace *ns = all[i];
-    auto visit = [&](zor_namespace *n) {
-      if (n != nullptr && seen.insert(n).second) all.push_back(n);
-    };
-    for (zor_namespace *c = ns->contained; c != nullptr; c = c->sibling) visit(c);
-    trees.assign(1, ns->sym_root);
-    while (!trees.empty()) {
-      zor_symtree *st = trees.back();
-      trees.pop_back();
-      if (st == nullptr) continue;
-      visit(st->n.sym->formal_ns);
-      trees.push_back(st->left);
-      trees.push_back(st->right);
-    }
+    for (zor_namespace *c = all[i]->contained; c != nullptr; c = c->sibling) visit(c);
+    for_each_symbol(all[i]->sym_root, [&](zor_symbol *sym) { visit(sym->formal_ns); });
   }
 }
 
-// Frees the finished units of the chain `units` (a unit and its siblings),
-// whose code is gone, all but the symbols the end-of-file checks read:
-// those stay, with what they own, until the end of the file.  The dump
-// forgets every symbol of the units, since a later symbol may take the
-// memory of a freed one.
-static void free_finished_units(zor_namespace *units) {
-  std::vector<zor_symbol *> keep;
-  zor_symbols_for_global_checks(keep);
-  std::vector<zor_namespace *> all;
-  std::unordered_set<const zor_namespace *> seen;
-  for (zor_namespace *ns = units; ns != nullptr; ns = ns->sibling)
-    reachable_namespaces(ns, all, seen);
-  std::vector<zor_symtree *> trees;
-  for (zor_namespace *ns : all) {
-    trees.assign(1, ns->sym_root);
-    while (!trees.empty()) {
-      zor_symtree *st = trees.back();
-      trees.pop_back();
-      if (st == nullptr) continue;
-      zor_dump_forget(st->n.sym);
-      trees.push_back(st->left);
-      trees.push_back(st->right);
-    }
-  }
-  // The scopes (the units and the procedures they contain) go with the
-  // units; the interface bodies of kept symbols stay with them, and the
-  // other interface bodies go with their symbols.
+// The scopes of the chain `units`: the units and the procedures they
+// contain, which go with the units.
+static std::unordered_set<const zor_namespace *> scopes_of(zor_namespace *units) {
   std::unordered_set<const zor_namespace *> scopes;
   std::vector<zor_namespace *> pending;
   for (zor_namespace *ns = units; ns != nullptr; ns = ns->sibling) pending.push_back(ns);
@@ -1818,12 +1798,42 @@ static void free_finished_units(zor_namespace *units) {
     scopes.insert(ns);
     for (zor_namespace *c = ns->contained; c != nullptr; c = c->sibling) pending.push_back(c);
   }
+  return scopes;
+}
+
+// What a kept symbol points to in the freed namespaces is never read
+// again; the pointers go so that nothing can follow them.
+static void detach_kept_symbol(zor_symbol *sym,
+                               const std::function<bool(const zor_namespace *)> &freed) {
+  if (freed(sym->ns)) sym->ns = nullptr;
+  if (freed(sym->formal_ns)) sym->formal_ns = nullptr;
+  sym->ts.cl = nullptr;
+  sym->common_next = nullptr;
+  sym->tlink = nullptr;
+  for (zor_component *c = sym->components; c != nullptr; c = c->next) c->ts.cl = nullptr;
+}
+
+// Frees the finished units of the chain `units` (a unit and its siblings),
+// whose code is gone, all but the symbols the end-of-file checks read:
+// those stay, with what they own (their interface bodies among it), until
+// the end of the file.  The dump forgets every symbol of the units, since a
+// later symbol may take the memory of a freed one.
+static void free_finished_units(zor_namespace *units) {
+  std::vector<zor_symbol *> keep;
+  zor_symbols_for_global_checks(keep);
+  std::vector<zor_namespace *> all;
+  std::unordered_set<const zor_namespace *> seen;
+  for (zor_namespace *ns = units; ns != nullptr; ns = ns->sibling)
+    reachable_namespaces(ns, all, seen);
+  for (zor_namespace *ns : all)
+    for_each_symbol(ns->sym_root, [](zor_symbol *sym) { zor_dump_forget(sym); });
+
+  const std::unordered_set<const zor_namespace *> scopes = scopes_of(units);
   std::vector<zor_namespace *> staying;
   std::unordered_set<const zor_namespace *> stays;
-  for (zor_symbol *sym : keep)
+  for (zor_symbol *sym : keep) {
     if (sym->formal_ns != nullptr && scopes.count(sym->formal_ns) == 0)
       reachable_namespaces(sym->formal_ns, staying, stays);
-  for (zor_symbol *sym : keep) {
     sym->refs++;
     kept_for_checks.push_back(sym);
   }
@@ -1833,19 +1843,10 @@ static void free_finished_units(zor_namespace *units) {
     ns->sibling = nullptr;
     zor_free_namespace(ns);
   }
-  // What a kept symbol points to in the freed scopes is never read again;
-  // the pointers go so that nothing can follow them.
   auto freed = [&](const zor_namespace *ns) {
     return ns != nullptr && seen.count(ns) != 0 && stays.count(ns) == 0;
   };
-  for (zor_symbol *sym : keep) {
-    if (freed(sym->ns)) sym->ns = nullptr;
-    if (freed(sym->formal_ns)) sym->formal_ns = nullptr;
-    sym->ts.cl = nullptr;
-    sym->common_next = nullptr;
-    sym->tlink = nullptr;
-    for (zor_component *c = sym->components; c != nullptr; c = c->next) c->ts.cl = nullptr;
-  }
+  for (zor_symbol *sym : keep) detach_kept_symbol(sym, freed);
 }
 
 static void release_kept_symbols() {
