@@ -45,8 +45,14 @@ static zor_locus type_locus;            // the name of TYPE ( name )
 static zor_symtree *shared_node;
 static const zor_namespace *module_entries_unit;
 static std::unordered_map<const zor_symbol *, const zor_namespace *> module_entries;
+// Symbols that a name stopped standing for while code may still hold them:
+// the earlier statements' expressions point to a symbol without holding a
+// reference.  Each keeps the reference its name held until its unit is
+// freed (zor_release_retired_symbols).
+static std::vector<zor_symbol *> retired_symbols;
 
 void zor_decl_reset() {
+  std::vector<zor_symbol *>().swap(retired_symbols);
   zor_ts_locus = zor_locus{};
   zor_ts_locus_end = nullptr;
   current_ts = zor_typespec{};
@@ -887,7 +893,10 @@ static zor_try init_symbol(zor_symbol *sym, zor_expr **init_p) {
   }
 
   if (zor_check_assign_symbol(sym, init) == FAILURE) return fail();
-  zor_free_expr(sym->value);
+  // A value the symbol had before the statement belongs to its saved state,
+  // which the commit frees and the undo restores.
+  if (sym->old_symbol == nullptr || sym->old_symbol->value != sym->value)
+    zor_free_expr(sym->value);
   sym->value = init;
   return SUCCESS;
 }
@@ -1762,6 +1771,14 @@ static void drop_shared_node() {
   if (sym != nullptr) sym->refs--;
 }
 
+static void retire_placeholder(zor_symbol *sym) { retired_symbols.push_back(sym); }
+
+void zor_release_retired_symbols() {
+  std::vector<zor_symbol *> retired;
+  retired.swap(retired_symbols);
+  for (zor_symbol *sym : retired) zor_release_symbol(sym);
+}
+
 // The symbol of a procedure being opened.  In a scope with a host the name
 // lives in the host and is shared with the new scope.  Returns 0, or 1
 // after reporting.
@@ -1797,7 +1814,7 @@ static int get_proc_name(const char *name, zor_symbol **result) {
       // The shape declared before the ENTRY statement belongs to the entry.
       if (sym->as == nullptr) sym->as = zor_copy_array_spec(placeholder->as);
       if (sym->cas == nullptr) sym->cas = zor_copy_coarray_spec(placeholder->cas);
-      zor_release_symbol(placeholder);
+      retire_placeholder(placeholder);
     }
     st->n.sym = sym;
     sym->refs++;

@@ -1847,6 +1847,7 @@ static void free_finished_units(zor_namespace *units) {
     return ns != nullptr && seen.count(ns) != 0 && stays.count(ns) == 0;
   };
   for (zor_symbol *sym : keep) detach_kept_symbol(sym, freed);
+  zor_release_retired_symbols();
 }
 
 static void release_kept_symbols() {
@@ -2007,6 +2008,7 @@ done:
   zor_free_kept_global_ref_lists();
   release_kept_symbols();
   if (unit_ns != nullptr) zor_free_namespace(unit_ns);
+  zor_release_retired_symbols();
   zor_clear_new_st();
   zor_dump_done();
   zor_pop_state();

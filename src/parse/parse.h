@@ -384,6 +384,9 @@ match zor_match_entry();
 bool zor_entry_body(const zor_namespace *ns, const zor_symbol *entry);
 // Forgets the entries recorded for the current unit, which is being freed.
 void zor_forget_module_entries();
+// Drops the references that symbols replaced by ENTRY names kept, once the
+// code that may point to them is gone.
+void zor_release_retired_symbols();
 // ( [arg, ...] ) into the explicit interface of `proc` (st_flag: one of
 // the FORMAL_ contexts below).  Without "(" MATCH_NO, or MATCH_YES with no
 // arguments when `null_flag` is set.
