@@ -1648,10 +1648,20 @@ static bignum r_real(int kind) {
   int negative = r_int_in(0, 1);
   int exponent = r_int();
   bignum x = bi_abs(bi_from_string(digits.c_str(), 10));
+  // A value of the format: a biased exponent up to that of infinities and
+  // NaNs and a mantissa of the format's digits.  (Anything else would be
+  // no number of the kind, and displaying one with an exponent of millions
+  // would take its millions of decimal digits.)
+  zor_ff *ff = zor_get_ff(kind);
+  if (ff == nullptr || exponent < 0 || exponent > ff->exp_nan ||
+      bi_bits(big_copy(x)) > ff->digits) {
+    big_free(x);
+    bad_module("Value out of range");
+  }
   x = big_clone(x);
   x->real_sign = negative ? -1 : 1;
   x->real_exp = exponent;
-  x->ff = zor_get_ff(kind);
+  x->ff = ff;
   return x;
 }
 
