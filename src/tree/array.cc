@@ -679,7 +679,7 @@ static match match_array_cons_element(zor_constructor **result) {
 }
 
 // The positions, in the statement being read, at which a constructor's
-// type specification was tried and not found.  Trying again there finds
+// leading type ("[ real :: ...") was tried and not found.  Trying again there finds
 // nothing again and makes nothing new (the names it meets were made the
 // first time), so the repeat is skipped: without that, each constructor
 // nested in a character length would be read twice per level, once in the

@@ -1339,7 +1339,7 @@ void zor_find_array_ref(zor_expr *e, zor_array_ref **ar, zor_array_spec **as);
 // (/ ... /) or [ ... ], with an optional "type-spec ::" and implied DOs.
 match zor_match_array_constructor(zor_expr **result);
 // Forgets where the statement being read had array constructors without a
-// type specification (see zor_match_array_constructor); at the start of each
+// leading type (see zor_match_array_constructor); at the start of each
 // statement and whenever symbols are taken back.
 void zor_forget_constructor_attempts();
 // An empty rank-1 EXPR_ARRAY of type `ts` (none: untyped) at `where`.
